@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+
+// The open database connection that ObjDatos lends: transactions and the
+// command time-out, over a Qt SQL connection.
+class Conexion {
+public:
+    explicit Conexion(QString nombreConexion);
+
+    QSqlDatabase Base() const;
+    bool EsSqlite() const;
+    bool EsPostgreSql() const;
+    // The embedded engine's own handle (null for other drivers).
+    sqlite3* ManejadorSqlite() const;
+
+    // Begins, commits or rolls back the connection's transaction; a refusal
+    // raises an ErrorSistema with the driver's reason.
+    void IniciarTransaccion();
+    void ConfirmarTransaccion();
+    void DeshacerTransaccion();
+
+    // Seconds a statement may wait or run before the database gives up: for
+    // the embedded engine the wait for a lock held by another writer, for
+    // PostgreSQL the statement time-out. Other drivers ignore it.
+    void TiempoComando(int segundos);
+    int TiempoComando() const { return tiempoComando_; }
+
+    // Runs one statement that returns no rows, with bound values.
+    void Ejecutar(const QString& sql, const QVariantList& parametros = {}) const;
+
+private:
+    QString nombre_;
+    int tiempoComando_ = 30;
+};

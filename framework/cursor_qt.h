@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/cursor.h"
+
+#include <QSqlQuery>
+#include <QSqlField>
+#include <QSqlRecord>
+
+// A cursor over Qt SQL, for the ODBC data sources.
+class CursorQt : public Cursor {
+public:
+    CursorQt(const QSqlDatabase& base, const QString& sql, const QVariantList& parametros);
+
+    bool Siguiente() override;
+    int Columnas() const override { return registro_.count(); }
+    QString Nombre(int columna) const override { return registro_.fieldName(columna); }
+    QMetaType Tipo(int columna) const override { return registro_.field(columna).metaType(); }
+    QVariant Valor(int columna) const override;
+
+private:
+    QSqlQuery consulta_;
+    QSqlRecord registro_;
+    QString sql_;
+};

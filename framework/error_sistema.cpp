@@ -1,0 +1,12 @@
+#include "framework/error_sistema.h"
+
+ErrorSistema::ErrorSistema(int numero, QString descripcion, QString sentencia)
+    : numero_(numero), descripcion_(std::move(descripcion)), sentencia_(std::move(sentencia)),
+      utf8_(TextoCompleto().toUtf8()) {}
+
+QString ErrorSistema::TextoCompleto() const {
+    QString texto = QStringLiteral("Error %1: %2").arg(numero_).arg(descripcion_);
+    if (!sentencia_.isEmpty())
+        texto += QStringLiteral("\nSentencia: %1").arg(sentencia_);
+    return texto;
+}

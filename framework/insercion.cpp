@@ -1,0 +1,30 @@
+#include "framework/insercion.h"
+
+#include "framework/conexion.h"
+#include "framework/insercion_qt.h"
+#include "framework/insercion_sqlite.h"
+
+QString Insercion::ColumnaDeTabla(const QString& nombre) const {
+    const QString buscado = nombre.trimmed();
+    for (const QString& columna : columnasTabla_)
+        if (columna.trimmed().compare(buscado, Qt::CaseInsensitive) == 0) return columna;
+    return {};
+}
+
+QString SentenciaInsercion(const QString& tabla, const QStringList& columnas, int filas) {
+    QString marcas = QStringLiteral("(");
+    for (int i = 0; i < columnas.size(); ++i) marcas += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    marcas += QLatin1Char(')');
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabla, columnas.join(QLatin1Char(',')));
+    sql.reserve(sql.size() + filas * (marcas.size() + 1));
+    for (int fila = 0; fila < filas; ++fila) {
+        if (fila > 0) sql += QLatin1Char(',');
+        sql += marcas;
+    }
+    return sql;
+}
+
+std::unique_ptr<Insercion> AbrirInsercion(const Conexion& conexion, const QString& tabla) {
+    if (sqlite3* base = conexion.ManejadorSqlite()) return std::make_unique<InsercionSqlite>(base, tabla);
+    return std::make_unique<InsercionQt>(conexion.Base(), tabla);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "framework/insercion.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <map>
+#include <utility>
+
+// Insertion through Qt SQL, for the ODBC data sources. Each round trip to
+// the server is costly, so rows go in multi-row statements.
+class InsercionQt : public Insercion {
+public:
+    InsercionQt(const QSqlDatabase& base, const QString& tabla);
+
+    void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
+    int FilasPorSentencia(int columnas) const override;
+
+private:
+    QSqlQuery& Preparada(const QStringList& columnas, int filas);
+
+    QSqlDatabase base_;
+    QString tabla_;
+    std::map<std::pair<QStringList, int>, QSqlQuery> preparadas_;
+};

@@ -1,0 +1,147 @@
+#include "framework/obj_datos.h"
+
+#include "framework/cadena_odbc.h"
+#include "framework/conexion.h"
+#include "framework/cursor.h"
+#include "framework/error_sistema.h"
+#include "framework/insercion.h"
+#include "framework/recordset.h"
+#include "framework/sql_error.h"
+#include "framework/unico.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+const QString NombreConexion = QStringLiteral("utlinterf");
+
+// A query is anything but a bare table name.
+bool EsNombreDeTabla(const QString& fuente) {
+    const QString limpio = fuente.trimmed();
+    if (limpio.isEmpty()) return false;
+    for (const QChar c : limpio)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'))) return false;
+    return true;
+}
+}  // namespace
+
+ClsDatos& ObjDatos() {
+    return Unico<ClsDatos>::Obtener();
+}
+
+ClsDatos::ClsDatos() = default;
+
+ClsDatos::~ClsDatos() {
+    Desconectar();
+}
+
+bool ClsDatos::NombraArchivoSqlite(const QString& baseDatos) {
+    const QString nombre = baseDatos.trimmed().toLower();
+    return nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
+           nombre.endsWith(QLatin1String(".db")) || nombre.endsWith(QLatin1String(".sqlite")) ||
+           nombre.endsWith(QLatin1String(".sqlite3"));
+}
+
+bool ClsDatos::Conectado() const {
+    return conexion_ != nullptr && conexion_->Base().isOpen();
+}
+
+void ClsDatos::Desconectar() {
+    conexion_.reset();
+    if (QSqlDatabase::contains(NombreConexion)) {
+        QSqlDatabase::database(NombreConexion, false).close();
+        QSqlDatabase::removeDatabase(NombreConexion);
+    }
+}
+
+void ClsDatos::Conectar(bool /*exclusivo*/, int /*modo*/) {
+    Desconectar();
+    motivo_.clear();
+    try {
+        if (NombraArchivoSqlite(baseDatos_))
+            ConectarSqlite();
+        else
+            ConectarOdbc();
+        conexion_ = std::make_unique<Conexion>(NombreConexion);
+    } catch (const ErrorSistema& error) {
+        motivo_ = error.Descripcion();
+        Desconectar();
+    }
+}
+
+void ClsDatos::ConectarSqlite() {
+    const QString ruta = baseDatos_.trimmed();
+    const QFileInfo archivo(ruta);
+    // Opening a missing file would create an empty database in its place.
+    if (!archivo.exists() || !archivo.isFile())
+        throw ErrorSistema(NumeroError::ArchivoNoEncontrado,
+                           QStringLiteral("No existe el archivo de base de datos «%1».").arg(ruta));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        throw ErrorSistema(NumeroError::BaseDatos, QStringLiteral("Falta el controlador QSQLITE de Qt."));
+    QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NombreConexion);
+    base.setDatabaseName(archivo.absoluteFilePath());
+    if (!base.open()) throw ErrorDeSql(base.lastError(), {});
+    // The engine only reads the file at the first statement: a file that is
+    // not a database is told now, not at the first query.
+    Conexion(NombreConexion).Ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+void ClsDatos::ConectarOdbc() {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        throw ErrorSistema(NumeroError::BaseDatos, QStringLiteral("Falta el controlador QODBC de Qt."));
+    if (baseDatos_.trimmed().isEmpty())
+        throw ErrorSistema(NumeroError::BaseDatos,
+                           QStringLiteral("No se indicó el origen de datos (@DbName) al que conectarse."));
+    const QString cadena = CadenaConexionOdbc(baseDatos_.trimmed(), usuario_, clave_, servidor_);
+    // Qt's ODBC driver reads a name containing ".dsn" as a file data source
+    // and puts "DSN=" in front of a name that holds neither "DRIVER=" nor
+    // "SERVER="; give it the string in the form it passes on unchanged.
+    if (cadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        throw ErrorSistema(NumeroError::BaseDatos,
+                           QStringLiteral("Los datos de conexión no pueden contener el texto «.dsn»."));
+    const bool pasaSinCambios = cadena.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+                                cadena.contains(QLatin1String("SERVER="), Qt::CaseInsensitive);
+    QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), NombreConexion);
+    base.setDatabaseName(pasaSinCambios ? cadena : cadena.mid(4));
+    base.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=20"));
+    if (!base.open()) throw ErrorDeSql(base.lastError(), {});
+}
+
+Conexion& ClsDatos::ConexionAbierta() {
+    if (!Conectado())
+        throw ErrorSistema(NumeroError::LlamadaNoValida, QStringLiteral("No hay conexión abierta con la base de datos."));
+    return *conexion_;
+}
+
+void ClsDatos::AbrirRecordset(Recordset& rs, const QString& fuente, int /*tipoCursor*/, int /*tipoBloqueo*/,
+                              int /*opciones*/, const QVariantList& parametros) {
+    Conexion& conexion = ConexionAbierta();
+    if (EsNombreDeTabla(fuente))
+        rs.AbrirTabla(AbrirInsercion(conexion, fuente.trimmed()));
+    else
+        rs.AbrirLectura(AbrirCursor(conexion, fuente, parametros));
+}
+
+void ClsDatos::CerrarRecordset(Recordset& rs) {
+    rs.Cerrar();
+}
+
+void ClsDatos::EjecutarSQL(const QString& sql, const QVariantList& parametros) {
+    ConexionAbierta().Ejecutar(sql, parametros);
+}
+
+bool ClsDatos::ExisteRegistro(const QString& tabla, const QVariant& valor, const QString& columna, int tipo,
+                              const QString& condicion) {
+    const bool esTexto = tipo == Ado::TipoTexto;
+    QString sql = esTexto ? QStringLiteral("SELECT 1 FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna)
+                          : QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabla, columna);
+    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condicion);
+    const QVariant buscado = esTexto ? QVariant(valor.toString().trimmed()) : valor;
+    const std::unique_ptr<Cursor> cursor = AbrirCursor(ConexionAbierta(), sql, {buscado});
+    return cursor->Siguiente();
+}
+
+QString ClsDatos::EnlaceConsultas() const {
+    return Conectado() ? QStringLiteral("%1|%2").arg(conexion_->Base().driverName(), baseDatos_) : QString();
+}

@@ -1,0 +1,21 @@
+#include "framework/obj_sistema.h"
+
+#include "framework/unico.h"
+
+#include <QWidget>
+
+ClsSistema& ObjSistema() {
+    return Unico<ClsSistema>::Obtener();
+}
+
+QString ClsSistema::SeccionParte1() {
+    return QStringLiteral("Contable");
+}
+
+QString ClsSistema::SeccionParte2() {
+    return QStringLiteral("UtlInterf");
+}
+
+void ClsSistema::PrepararFormulario(QWidget* ventana) {
+    if (ventana != nullptr) ventana->setProperty("Preparado", true);
+}

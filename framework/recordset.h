@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class Cursor;
+class Insercion;
+
+// A recordset as the program's procedures use it: opened by ObjDatos either
+// on a query, to read its rows forward, or on a bare table name, to add new
+// rows to that table. Operations that do not fit the way it was opened, or a
+// closed recordset, raise error 5 like any other invalid call.
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool Abierto() const;
+    void Cerrar();
+
+    // Reading. Right after opening, the recordset stands on the first row;
+    // BOF and FinDatos are both true when the query returned no rows.
+    bool BOF() const;
+    bool FinDatos() const;
+    void MoverPrimero();     // forward only: valid while on the first row
+    void MoverSiguiente();
+    int CantidadCampos() const;
+    QString NombreCampo(int indice) const;
+    QMetaType TipoCampo(int indice) const;
+    QVariant Valor(int indice) const;
+    // The value of the column named `nombre`, without regard to case or
+    // surrounding blanks; error 3265 when the row has no such column.
+    QVariant Valor(const QString& nombre) const;
+
+    // Adding rows.
+    void AgregarNuevo();
+    // Sets a column of the new row; error 3265 when the table has no column
+    // of that name (compared without regard to case or surrounding blanks).
+    void Asignar(const QString& columna, const QVariant& valor);
+    // Stores the new row at once.
+    void Actualizar();
+
+    // The new row's columns and values, taken out of the recordset so the
+    // caller can store it later (with other rows); the recordset is then
+    // ready for AgregarNuevo again.
+    struct FilaNueva {
+        QStringList columnas;
+        QVariantList valores;
+    };
+    FilaNueva TomarFilaNueva();
+    Insercion& Destino();
+
+private:
+    friend class ClsDatos;
+    void AbrirLectura(std::unique_ptr<Cursor> cursor);
+    void AbrirTabla(std::unique_ptr<Insercion> insercion);
+    const Cursor& CursorLeido() const;
+
+    std::unique_ptr<Cursor> cursor_;
+    std::unique_ptr<Insercion> insercion_;
+    bool bof_ = true;
+    bool fin_ = true;
+    bool enPrimera_ = false;
+    bool agregando_ = false;
+    FilaNueva nueva_;
+};

@@ -1,0 +1,65 @@
+#include "framework/trampas.h"
+
+#include "framework/error_sistema.h"
+#include "framework/obj_utiles.h"
+#include "framework/operador.h"
+#include "framework/plataforma.h"
+
+Desenlace ConReintento(const QString& contexto, const std::function<void()>& operacion,
+                       const std::function<void()>& antesDeMostrar) {
+    for (;;) {
+        try {
+            operacion();
+            return Desenlace::Hecho;
+        } catch (const TransaccionPerdida& perdida) {
+            if (antesDeMostrar) antesDeMostrar();
+            ObjUtiles().MostrarError(perdida, contexto);
+            return Desenlace::Anulado;
+        } catch (const ErrorSistema& error) {
+            if (antesDeMostrar) antesDeMostrar();
+            switch (ObjUtiles().MostrarError(error, contexto)) {
+            case Respuesta::Reintentar: continue;
+            case Respuesta::Omitir: return Desenlace::Omitido;
+            default: return Desenlace::Anulado;
+            }
+        }
+    }
+}
+
+bool PasoInicio(const std::function<void()>& sentencia) {
+    try {
+        sentencia();
+        return true;
+    } catch (const ErrorSistema& error) {
+        if (error.Numero() == NumeroError::LlamadaNoValida) return false;
+        throw;
+    }
+}
+
+void SinErrores(const std::function<void()>& sentencia) noexcept {
+    try {
+        sentencia();
+    } catch (...) {
+        // Decoration is best effort: a statement that fails is abandoned.
+    }
+}
+
+void ManejarNoAtrapado(const ErrorSistema& error) {
+    operador().MsgBox(error.TextoCompleto(), Estilo::Critico, QStringLiteral("utlinterf"));
+    operador().TerminarPrograma(1);
+    plataforma::TerminarProceso(1);  // an operator must not come back from TerminarPrograma
+}
+
+void EjecutarManejador(const std::function<void()>& manejador) noexcept {
+    try {
+        try {
+            manejador();
+        } catch (const ErrorSistema& error) {
+            ManejarNoAtrapado(error);
+        } catch (const std::exception& error) {
+            ManejarNoAtrapado(ErrorSistema(NumeroError::LlamadaNoValida, QString::fromUtf8(error.what())));
+        }
+    } catch (const ProgramaTerminado&) {
+        // A scripted operator ended the run; the handler ends here.
+    }
+}

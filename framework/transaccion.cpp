@@ -1,0 +1,80 @@
+#include "framework/transaccion.h"
+
+#include "framework/conexion.h"
+#include "framework/error_sistema.h"
+
+namespace {
+const QString MarcaTransaccion = QStringLiteral("utl_transaccion");
+const QString MarcaOperacion = QStringLiteral("utl_operacion");
+
+[[noreturn]] void Perdida(const ErrorSistema& causa) {
+    throw TransaccionPerdida(
+        NumeroError::BaseDatos,
+        QStringLiteral("La base de datos ya deshizo la transacción; no se guardó nada de la copia. (%1)")
+            .arg(causa.Descripcion()),
+        causa.Sentencia());
+}
+}  // namespace
+
+Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion) {
+    conexion_.IniciarTransaccion();
+    try {
+        conexion_.Ejecutar(QStringLiteral("SAVEPOINT ") + MarcaTransaccion);
+    } catch (...) {
+        try { conexion_.DeshacerTransaccion(); } catch (...) {}
+        throw;
+    }
+}
+
+Transaccion::~Transaccion() {
+    if (confirmada_) return;
+    try {
+        conexion_.DeshacerTransaccion();
+    } catch (...) {
+        // Nothing more can be done here; the server drops an unfinished
+        // transaction when the connection ends.
+    }
+}
+
+void Transaccion::Confirmar() {
+    try {
+        conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaTransaccion);
+    } catch (const ErrorSistema& error) {
+        Perdida(error);
+    }
+    conexion_.ConfirmarTransaccion();
+    confirmada_ = true;
+}
+
+PuntoGuardado::PuntoGuardado(Conexion& conexion) : conexion_(conexion) {
+    conexion_.Ejecutar(QStringLiteral("SAVEPOINT ") + MarcaOperacion);
+}
+
+PuntoGuardado::~PuntoGuardado() {
+    if (!abierto_) return;
+    try {
+        Deshacer();
+    } catch (...) {
+    }
+}
+
+void PuntoGuardado::Liberar() {
+    if (!abierto_) return;
+    abierto_ = false;
+    try {
+        conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaOperacion);
+    } catch (const ErrorSistema& error) {
+        Perdida(error);
+    }
+}
+
+void PuntoGuardado::Deshacer() {
+    if (!abierto_) return;
+    abierto_ = false;
+    try {
+        conexion_.Ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + MarcaOperacion);
+        conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaOperacion);
+    } catch (const ErrorSistema& error) {
+        Perdida(error);
+    }
+}

@@ -1,0 +1,3 @@
+#include "startup/decorar_formulario.h"
+
+void Decorar_Formulario(QWidget* /*ventana*/) {}

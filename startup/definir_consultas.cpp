@@ -1,0 +1,3 @@
+#include "startup/definir_consultas.h"
+
+void Definir_Consultas() {}

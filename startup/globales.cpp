@@ -1,0 +1,4 @@
+#include "startup/globales.h"
+
+QString SeccionIni;
+QVariant BarrasPlanas;

@@ -1,0 +1,3 @@
+#include "startup/opciones.h"
+
+void Cargar_Opciones(const QString& /*carpetaAplicacion*/) {}

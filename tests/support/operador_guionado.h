@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/operador.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+// A scripted operator: answers come from queues filled by the test, and
+// everything shown is recorded in order, one line per event, so a test can
+// compare the whole conversation.
+class OperadorGuionado : public Operador {
+public:
+    OperadorGuionado();   // installs itself as the program's operator
+    ~OperadorGuionado() override;
+
+    // Answers to hand out, in order. When a queue is empty: message boxes
+    // answer Aceptar (questions: No) and error displays answer Anular.
+    std::deque<int> respuestasMsgBox;
+    std::deque<int> respuestasError;
+
+    // Everything shown, in order: "MsgBox <estilo> <titulo>: <texto>",
+    // "Error <contexto> <numero>: <descripcion>", "Progreso Iniciar <titulo>",
+    // "Progreso Avanzar <texto>" (only when registrarAvances), "Progreso Finalizar",
+    // "Progreso Visible 0|1", "Terminar <codigo>".
+    QStringList eventos;
+    bool registrarAvances = true;
+    long avances = 0;
+    bool terminado = false;
+    int codigoTerminacion = -1;
+
+    // Only the events that start with `prefijo`.
+    QStringList Eventos(const QString& prefijo) const;
+
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
+    int MostrarError(const ErrorSistema& error, const QString& contexto) override;
+    void ProgresoIniciar(const QString& titulo) override;
+    void ProgresoAvanzar(const QString& texto) override;
+    void ProgresoFinalizar() override;
+    void ProgresoVisible(bool visible) override;
+    [[noreturn]] void TerminarPrograma(int codigo) override;
+};
