@@ -1,0 +1,5 @@
+#include "copy/actualizar_datos.h"
+
+#include "copy/vista_copia.h"
+
+void Actualizar_Datos(VistaCopia& /*ventana*/) {}
