@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2317,SC2119  # stage functions are called indirectly, by name
+# THE test command (.ci/run calls exactly this):
+#   install dependencies -> build -> start a throwaway PostgreSQL ->
+#   check its ODBC set-up -> run the whole suite with ctest.
+# Exits with ctest's status. The PostgreSQL server is stopped on every exit.
+#
+# Each stage is a function below; the main sequence is at the end. Later
+# stages (a sanitizer build of the suite, short fuzzing runs) have their
+# placeholders already: fill them in and they run after the main suite.
+set -euo pipefail
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+PG_DIR="$UTL_BUILD_DIR/pgtest"
+
+stage_install_deps() {
+  utl_install_deps
+}
+
+stage_build() {
+  utl_build
+}
+
+stop_pg() {
+  bash "$UTL_ROOT/scripts/pg-test-server.sh" stop "$PG_DIR" || true
+}
+
+# Starts the server and takes its environment (ODBCSYSINI, ODBCINI,
+# UTL_TEST_PG_*, PG*) into this shell, so ctest and the tests inherit it.
+stage_start_pg() {
+  trap stop_pg EXIT
+  local exports
+  exports=$(bash "$UTL_ROOT/scripts/pg-test-server.sh" start "$PG_DIR")
+  eval "$exports"
+  # The database tests fail, never skip, when PostgreSQL cannot be reached.
+  export UTL_REQUIRE_PG=1
+}
+
+stage_check_odbc() {
+  bash "$UTL_ROOT/scripts/check-odbc.sh"
+}
+
+# Serial on purpose (no -j): the database tests share one server.
+stage_ctest() {
+  ctest --test-dir "$UTL_BUILD_DIR" --output-on-failure
+}
+
+# --- extension points -----------------------------------------------------------
+
+# EXTENSION POINT: build the suite with -DUTL_SANITIZE=ON (ASan + UBSan, clang
+# or gcc) in its own folder, e.g. build-asan/, and run its ctest against the
+# same PostgreSQL server. Not implemented yet.
+stage_sanitizer_suite() {
+  :
+}
+
+# EXTENSION POINT: build the libFuzzer targets (-DUTL_FUZZ=ON, clang) and run
+# each one briefly (e.g. -max_total_time=60) on its seed corpus. Not
+# implemented yet.
+stage_fuzz_short() {
+  :
+}
+
+# --- main -------------------------------------------------------------------------
+
+# Ctrl-C or a kill still runs the EXIT trap that stops the server.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+run_stage() {
+  local name=$1 start=$SECONDS
+  utl_log "stage $name"
+  "stage_$name"
+  utl_log "stage $name done in $((SECONDS - start)) s"
+}
+
+# Runs a stage that must not stop the script when it fails, in a subshell with
+# `set -e` in force (calling it in an `if` or `||` would switch -e off inside
+# it); the first failure's status goes to $status.
+status=0
+keep_going() {
+  local rc
+  set +e
+  (set -e; run_stage "$1")
+  rc=$?
+  set -e
+  if ((rc != 0)); then
+    utl_log "stage $1 failed (exit $rc)"
+    ((status != 0)) || status=$rc
+  fi
+}
+
+# These stop the script at the first failure.
+run_stage install_deps
+run_stage build
+run_stage start_pg
+run_stage check_odbc
+
+# The suite, then the later stages, which run even when the suite failed;
+# the exit status is the first failure's, so normally ctest's.
+keep_going ctest
+keep_going sanitizer_suite
+keep_going fuzz_short
+
+exit "$status"
