@@ -22,8 +22,9 @@ stage_build() {
   utl_build
 }
 
+# Quietly: ctest's summary should stay near the end of the output.
 stop_pg() {
-  bash "$UTL_ROOT/scripts/pg-test-server.sh" stop "$PG_DIR" || true
+  bash "$UTL_ROOT/scripts/pg-test-server.sh" stop "$PG_DIR" >/dev/null 2>&1 || true
 }
 
 # Starts the server and takes its environment (ODBCSYSINI, ODBCINI,
