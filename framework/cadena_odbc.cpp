@@ -1,6 +1,14 @@
 #include "framework/cadena_odbc.h"
 
+#include <algorithm>
+
 QString ValorOdbc(const QString& valor) {
+    // Plain values go as they are: some drivers (psqlODBC among them) do not
+    // take the braces off every attribute.
+    static const QString especiales = QStringLiteral(";{}=");
+    const bool necesitaLlaves = valor.isEmpty() || valor.front().isSpace() || valor.back().isSpace() ||
+                                std::any_of(valor.begin(), valor.end(), [](QChar c) { return especiales.contains(c); });
+    if (!necesitaLlaves) return valor;
     QString escrito = valor;
     escrito.replace(QLatin1Char('}'), QLatin1String("}}"));
     return QLatin1Char('{') + escrito + QLatin1Char('}');

@@ -3,8 +3,9 @@
 #include <QString>
 
 // A value written into an ODBC connection string so that the driver manager
-// reads it back exactly and it cannot add attributes of its own: always
-// between braces, with every closing brace doubled.
+// reads it back exactly and it cannot add attributes of its own: a value
+// with ";", "{", "}", "=" or surrounding blanks goes between braces, with
+// every closing brace doubled; any other value goes as it is.
 QString ValorOdbc(const QString& valor);
 
 // The connection string for data source `dsn` with the given credentials and,

@@ -15,6 +15,11 @@ public:
     QSqlDatabase Base() const;
     bool EsSqlite() const;
     bool EsPostgreSql() const;
+    // True where a failed statement spoils the whole transaction unless it
+    // ran under a savepoint (PostgreSQL).
+    bool NecesitaPuntosGuardado() const { return EsPostgreSql(); }
+    // True where the program knows the SQL-standard SAVEPOINT statement works.
+    bool AdmitePuntosGuardado() const { return EsSqlite() || EsPostgreSql(); }
     // The embedded engine's own handle (null for other drivers).
     sqlite3* ManejadorSqlite() const;
 

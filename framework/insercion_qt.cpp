@@ -41,6 +41,12 @@ void InsercionQt::Insertar(const QStringList& columnas, const QList<QVariantList
         int posicion = 0;
         for (int fila = 0; fila < cuantas; ++fila)
             for (const QVariant& valor : filas[desde + fila]) consulta.bindValue(posicion++, valor);
-        if (!consulta.exec()) throw ErrorDeSql(consulta.lastError(), consulta.lastQuery());
+        if (!consulta.exec()) {
+            const ErrorSistema error = ErrorDeSql(consulta.lastError(), consulta.lastQuery());
+            // After a failed statement psqlODBC may lose track of the
+            // statement's server-side plan; a fresh statement avoids it.
+            preparadas_.erase(std::make_pair(columnas, cuantas));
+            throw error;
+        }
     }
 }

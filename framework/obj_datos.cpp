@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace {
@@ -87,6 +88,22 @@ void ClsDatos::ConectarSqlite() {
     Conexion(NombreConexion).Ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
+namespace {
+// Opens `base` on the connection string `cadena` (which begins with "DSN=").
+// Qt's ODBC driver reads a name containing ".dsn" as a file data source and
+// puts "DSN=" in front of a string that holds neither "DRIVER=" nor
+// "SERVER="; it gets the string in the form it passes on unchanged.
+void AbrirOdbc(QSqlDatabase& base, const QString& cadena) {
+    if (cadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        throw ErrorSistema(NumeroError::BaseDatos,
+                           QStringLiteral("Los datos de conexión no pueden contener el texto «.dsn»."));
+    const bool pasaSinCambios = cadena.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+                                cadena.contains(QLatin1String("SERVER="), Qt::CaseInsensitive);
+    base.setDatabaseName(pasaSinCambios ? cadena : cadena.mid(4));
+    if (!base.open()) throw ErrorDeSql(base.lastError(), {});
+}
+}  // namespace
+
 void ClsDatos::ConectarOdbc() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         throw ErrorSistema(NumeroError::BaseDatos, QStringLiteral("Falta el controlador QODBC de Qt."));
@@ -94,18 +111,24 @@ void ClsDatos::ConectarOdbc() {
         throw ErrorSistema(NumeroError::BaseDatos,
                            QStringLiteral("No se indicó el origen de datos (@DbName) al que conectarse."));
     const QString cadena = CadenaConexionOdbc(baseDatos_.trimmed(), usuario_, clave_, servidor_);
-    // Qt's ODBC driver reads a name containing ".dsn" as a file data source
-    // and puts "DSN=" in front of a name that holds neither "DRIVER=" nor
-    // "SERVER="; give it the string in the form it passes on unchanged.
-    if (cadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
-        throw ErrorSistema(NumeroError::BaseDatos,
-                           QStringLiteral("Los datos de conexión no pueden contener el texto «.dsn»."));
-    const bool pasaSinCambios = cadena.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
-                                cadena.contains(QLatin1String("SERVER="), Qt::CaseInsensitive);
     QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), NombreConexion);
-    base.setDatabaseName(pasaSinCambios ? cadena : cadena.mid(4));
     base.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=20"));
-    if (!base.open()) throw ErrorDeSql(base.lastError(), {});
+    AbrirOdbc(base, cadena);
+
+    // psqlODBC's rollback level, a setting of the data source, decides what a
+    // failed statement does to the transaction: at level 2 the driver wraps
+    // every statement in a savepoint of its own, and releasing that releases
+    // the program's savepoints too; at level 1 it silently rolls back the
+    // whole transaction. The program guards its statements with savepoints of
+    // its own, so it asks the driver for level 0, which leaves them alone.
+    // The driver's server-side plans are named after its statement handles
+    // and are not freed while a transaction is aborted, so a later handle at
+    // the same address collides with a stale plan: values are bound by the
+    // driver itself instead.
+    if (base.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        base.close();
+        AbrirOdbc(base, cadena + QStringLiteral(";Protocol=7.4-0;UseServerSidePrepare=0"));
+    }
 }
 
 Conexion& ClsDatos::ConexionAbierta() {

@@ -16,8 +16,9 @@ const QString MarcaOperacion = QStringLiteral("utl_operacion");
 }
 }  // namespace
 
-Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion) {
+Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion), conMarca_(conexion.AdmitePuntosGuardado()) {
     conexion_.IniciarTransaccion();
+    if (!conMarca_) return;
     try {
         conexion_.Ejecutar(QStringLiteral("SAVEPOINT ") + MarcaTransaccion);
     } catch (...) {
@@ -37,7 +38,7 @@ Transaccion::~Transaccion() {
 }
 
 void Transaccion::Confirmar() {
-    try {
+    if (conMarca_) try {
         conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaTransaccion);
     } catch (const ErrorSistema& error) {
         Perdida(error);

@@ -9,9 +9,11 @@ class Conexion;
 //
 // A driver may end a transaction behind the program's back: psqlODBC, at
 // some rollback levels, rolls everything back at the first failed statement
-// and still accepts later statements and the commit. A marker savepoint set
-// right after the beginning tells: Confirmar() releases it first, and when
-// it is gone the transaction was lost and TransaccionPerdida is raised.
+// and still accepts later statements and the commit; the embedded engine
+// does the same after some errors. Where savepoints exist, a marker
+// savepoint set right after the beginning tells: Confirmar() releases it
+// first, and when it is gone the transaction was lost and
+// TransaccionPerdida is raised.
 class Transaccion {
 public:
     explicit Transaccion(Conexion& conexion);
@@ -24,6 +26,7 @@ public:
 
 private:
     Conexion& conexion_;
+    bool conMarca_;
     bool confirmada_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <gtest/gtest.h>
 
+#include "support/impresion_qt.h"
+
 // The database engines every database test runs on.
 enum class Motor { Sqlite, Postgres };
 

@@ -29,6 +29,7 @@ int OperadorGuionado::MsgBox(const QString& texto, int estilo, const QString& ti
 
 int OperadorGuionado::MostrarError(const ErrorSistema& error, const QString& contexto) {
     eventos << QStringLiteral("Error %1 %2: %3").arg(contexto).arg(error.Numero()).arg(error.Descripcion());
+    if (alMostrarError) alMostrarError();
     if (!respuestasError.empty()) {
         const int respuesta = respuestasError.front();
         respuestasError.pop_front();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 // A scripted operator: answers come from queues filled by the test, and
 // everything shown is recorded in order, one line per event, so a test can
@@ -25,6 +26,9 @@ public:
     // "Progreso Visible 0|1", "Terminar <codigo>".
     QStringList eventos;
     bool registrarAvances = true;
+    // Runs each time an error is shown, before the answer is taken: a test
+    // removes the cause of a failure here to prove that retry then works.
+    std::function<void()> alMostrarError;
     long avances = 0;
     bool terminado = false;
     int codigoTerminacion = -1;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/recordset.h"
+
+#include <QList>
+
+class Conexion;
+class PasosCopia;
+
+// Stores the new rows of one table in batches: as many rows per statement as
+// the driver takes well. A batch that the database refuses is undone and
+// its rows are stored again one at a time, each under the operator's retry,
+// ignore and abort, so a failure still concerns exactly one row.
+class EscrituraLotes {
+public:
+    EscrituraLotes(Recordset& destino, Conexion& conexion, PasosCopia& pasos);
+
+    // Takes the new row; stores the batch when it is full. Returns false when
+    // the operator chose to go on without a row that failed.
+    void Guardar(Recordset::FilaNueva fila);
+    // Stores every row still waiting.
+    void Vaciar();
+
+    long long Guardadas() const { return guardadas_; }
+
+private:
+    void GuardarUna(const QVariantList& fila);
+
+    Recordset& destino_;
+    Conexion& conexion_;
+    PasosCopia& pasos_;
+    QStringList columnas_;
+    QList<QVariantList> filas_;
+    int porLote_ = 1;
+    long long guardadas_ = 0;
+};

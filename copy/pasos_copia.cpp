@@ -1,0 +1,37 @@
+#include "copy/pasos_copia.h"
+
+#include "copy/mensajes_copia.h"
+#include "framework/conexion.h"
+#include "framework/obj_progreso.h"
+#include "framework/trampas.h"
+#include "framework/transaccion.h"
+
+bool PasosCopia::Paso(const std::function<void()>& operacion) {
+    switch (ConReintento(MensajeCopia::Contexto, operacion, [] { ObjProgreso().Visible(false); })) {
+    case Desenlace::Hecho: return true;
+    case Desenlace::Omitido: return false;
+    case Desenlace::Anulado: break;
+    }
+    throw CopiaAnulada{};
+}
+
+bool PasosCopia::PasoEnTransaccion(Conexion& conexion, const std::function<void()>& operacion) {
+    return Paso([&] { ConPuntoGuardado(conexion, operacion); });
+}
+
+void ConPuntoGuardado(Conexion& conexion, const std::function<void()>& operacion) {
+    // The embedded engine (and most servers) undo just the failed statement
+    // and keep the transaction usable: no savepoint needed, none paid for.
+    if (!conexion.NecesitaPuntosGuardado()) {
+        operacion();
+        return;
+    }
+    PuntoGuardado punto(conexion);
+    try {
+        operacion();
+    } catch (...) {
+        punto.Deshacer();  // raises TransaccionPerdida when the transaction is gone
+        throw;
+    }
+    punto.Liberar();
+}

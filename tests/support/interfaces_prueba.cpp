@@ -1,0 +1,135 @@
+#include "support/interfaces_prueba.h"
+
+#include "copy/tablas_interface.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "framework/conexion.h"
+#include "framework/obj_datos.h"
+#include <algorithm>
+
+namespace {
+QString Texto(const QVariant& valor) {
+    if (valor.isNull() && valor.metaType().id() != QMetaType::QByteArray) return QStringLiteral("<NULL>");
+    if (valor.metaType().id() == QMetaType::QByteArray) {
+        const QByteArray datos = valor.toByteArray();
+        return datos.isNull() ? QStringLiteral("<NULL>") : QStringLiteral("x'%1'").arg(QString::fromLatin1(datos.toHex()));
+    }
+    return valor.toString();
+}
+}  // namespace
+
+void PruebaInterfaces::Sembrar(const QString& nombre, int filas, bool conCabecera, const QString& clave) {
+    const QString k = clave.isNull() ? nombre : clave;
+    if (conCabecera)
+        Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE, DESCRIPCION, TIPO, Exporta, ARCHIVO, IMPORTE, "
+                           "FECHA_ALTA, ACTIVO, DATOS, OBSERVACIONES) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+            {k, QStringLiteral("Interface %1 de ñandú").arg(nombre), QStringLiteral("E"), 1,
+             QStringLiteral("C:\\datos\\%1.txt").arg(nombre), QStringLiteral("12345678901234.5678"),
+             QDate(2024, 2, 29), 1, QByteArray("\x00\x01\xff", 3), QVariant(QMetaType::fromType<QString>())});
+    for (int i = 0; i < filas; ++i) {
+        const bool conNulos = i % 3 == 2;
+        const QVariant nuloTexto(QMetaType::fromType<QString>());
+        Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_DETALLE (INTERFACE, ORDEN, CAMPO, LONGITUD, DECIMALES, "
+                           "FORMATO, VALOR, FECHA, NOTA) VALUES (?,?,?,?,?,?,?,?,?)"),
+            {k, i + 1, QStringLiteral("CAMPO_%1").arg(i), conNulos ? QVariant(QMetaType::fromType<int>()) : QVariant(10 + i),
+             2, QStringLiteral("F%1").arg(i), QStringLiteral("%1.0001").arg(1000000000 + i),
+             conNulos ? QVariant(QMetaType::fromType<QDate>()) : QVariant(QDate(2025, 1, 1 + i % 28)),
+             conNulos ? nuloTexto : QVariant(QStringLiteral("nota «%1»").arg(i))});
+        Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_AsignacionCampos (INTERFACE, ORDEN, CAMPO_ORIGEN, "
+                           "CAMPO_DESTINO, FACTOR) VALUES (?,?,?,?,?)"),
+            {k, i + 1, QStringLiteral("ORIGEN_%1").arg(i), conNulos ? nuloTexto : QVariant(QStringLiteral("DEST_%1").arg(i)),
+             QStringLiteral("0.000001")});
+        Sql(QStringLiteral("INSERT INTO V_TA_Interfaces_Equivalencia (INTERFACE, CAMPO, VALOR_ORIGEN, VALOR_DESTINO) "
+                           "VALUES (?,?,?,?)"),
+            {k, QStringLiteral("CAMPO_%1").arg(i), QStringLiteral("V%1").arg(i), QStringLiteral("W%1").arg(i)});
+        Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_FILTROS (NOMBRE_INTERFACE, ORDEN, CAMPO, OPERADOR, VALOR) "
+                           "VALUES (?,?,?,?,?)"),
+            {k, i + 1, QStringLiteral("CAMPO_%1").arg(i), QStringLiteral("="), QStringLiteral("'%1';--").arg(i)});
+    }
+}
+
+namespace {
+// What the copy writes for a Null in each column of the test tables that
+// has an empty value; dates and binary values stay Null.
+QString VacioDeColumna(const QString& columna) {
+    static const QStringList numericas{QStringLiteral("exporta"), QStringLiteral("importe"), QStringLiteral("activo"),
+                                       QStringLiteral("orden"), QStringLiteral("longitud"), QStringLiteral("decimales"),
+                                       QStringLiteral("valor"), QStringLiteral("factor")};
+    static const QStringList sinVacio{QStringLiteral("fecha"), QStringLiteral("fecha_alta"), QStringLiteral("datos")};
+    if (sinVacio.contains(columna)) return QStringLiteral("<NULL>");
+    return numericas.contains(columna) ? QStringLiteral("0") : QString();
+}
+}  // namespace
+
+QStringList PruebaInterfaces::Contenido(std::size_t indice, const QString& nombre, bool comoCopia) {
+    const TablaInterface& tabla = TablasInterface()[indice];
+    QStringList filas;
+    QSqlQuery consulta(ObjDatos().ConexionAbierta().Base());
+    consulta.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    consulta.prepare(tabla.Seleccion());
+    consulta.addBindValue(nombre);
+    EXPECT_TRUE(consulta.exec()) << consulta.lastError().text().toStdString();
+    while (consulta.next()) {
+        QStringList valores;
+        const QSqlRecord registro = consulta.record();
+        for (int i = 0; i < registro.count(); ++i) {
+            if (registro.fieldName(i).trimmed().compare(tabla.columnaClave, Qt::CaseInsensitive) == 0) continue;
+            const QString columna = registro.fieldName(i).toLower();
+            QString texto = Texto(consulta.value(i));
+            if (comoCopia && texto == QStringLiteral("<NULL>")) texto = VacioDeColumna(columna);
+            valores << columna + QLatin1Char('=') + texto;
+        }
+        filas << valores.join(QLatin1Char('|'));
+    }
+    std::sort(filas.begin(), filas.end());
+    return filas;
+}
+
+long long PruebaInterfaces::Cuantas(std::size_t indice, const QString& nombre) {
+    return Escalar(TablasInterface()[indice].Conteo(), {nombre}).toLongLong();
+}
+
+long long PruebaInterfaces::CuantasEnTotal(const QString& nombre) {
+    long long total = 0;
+    for (std::size_t i = 0; i < TablasInterface().size(); ++i) total += Cuantas(i, nombre);
+    return total;
+}
+
+QStringList PruebaInterfaces::TodoElContenido() {
+    QStringList todo;
+    for (const TablaInterface& tabla : TablasInterface()) {
+        for (const QVariantList& fila : Filas(QStringLiteral("SELECT * FROM %1").arg(tabla.tabla))) {
+            QStringList valores;
+            for (const QVariant& valor : fila) valores << Texto(valor);
+            todo << tabla.tabla + QLatin1Char(':') + valores.join(QLatin1Char('|'));
+        }
+    }
+    std::sort(todo.begin(), todo.end());
+    return todo;
+}
+
+void PruebaInterfaces::RechazarDetalle(const QString& campo) {
+    if (EsSqlite()) {
+        Sql(QStringLiteral("CREATE TRIGGER utl_rechazo BEFORE INSERT ON V_TA_INTERFACES_DETALLE "
+                           "WHEN NEW.CAMPO = '%1' BEGIN SELECT RAISE(ABORT, 'fila rechazada por la prueba'); END")
+                .arg(campo));
+    } else {
+        Sql(QStringLiteral("CREATE OR REPLACE FUNCTION utl_rechazo() RETURNS trigger AS $$ BEGIN "
+                           "IF NEW.campo = '%1' THEN RAISE EXCEPTION 'fila rechazada por la prueba'; END IF; "
+                           "RETURN NEW; END $$ LANGUAGE plpgsql")
+                .arg(campo));
+        Sql(QStringLiteral("CREATE TRIGGER utl_rechazo BEFORE INSERT ON V_TA_INTERFACES_DETALLE "
+                           "FOR EACH ROW EXECUTE FUNCTION utl_rechazo()"));
+    }
+}
+
+void PruebaInterfaces::AceptarDetalle() {
+    if (EsSqlite())
+        Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo"));
+    else
+        Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo ON V_TA_INTERFACES_DETALLE"));
+}

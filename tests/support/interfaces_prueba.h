@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/base_prueba.h"
+
+#include <QStringList>
+
+// A database test on the interface tables, with helpers to store interfaces
+// and to read them back in a form that compares exactly.
+class PruebaInterfaces : public PruebaConBase {
+protected:
+    // Stores interface `nombre`: a header row (unless `conCabecera` is false)
+    // and `filas` rows in each child table, with mixed values and some Nulls.
+    // `clave` is the text stored in the key columns (default: the name).
+    void Sembrar(const QString& nombre, int filas = 3, bool conCabecera = true, const QString& clave = {});
+
+    // The rows of interface `nombre` in table `indice` (0 to 4), each as one
+    // text of its non-key column values ("<NULL>" for Null, hex for binary),
+    // sorted, so two interfaces compare as equal sets of rows.
+    // With `comoCopia`, a Null appears as the copy writes it: empty text or 0
+    // for the columns whose type has an empty value.
+    QStringList Contenido(std::size_t indice, const QString& nombre, bool comoCopia = false);
+
+    // Rows of interface `nombre` (trimmed key) in table `indice`.
+    long long Cuantas(std::size_t indice, const QString& nombre);
+    // Rows of interface `nombre` in all five tables.
+    long long CuantasEnTotal(const QString& nombre);
+
+    // A snapshot of every row of the five tables, for "nothing changed" checks.
+    QStringList TodoElContenido();
+
+    // Makes the database refuse inserting a detail row whose CAMPO is `campo`.
+    void RechazarDetalle(const QString& campo);
+    void AceptarDetalle();
+};

@@ -1,0 +1,275 @@
+#include "copy/copia_estructura.h"
+#include "copy/mensajes_copia.h"
+#include "copy/tablas_interface.h"
+#include "framework/operador.h"
+#include "support/interfaces_prueba.h"
+#include "support/operador_guionado.h"
+
+#include <QDate>
+
+namespace {
+
+const QString Exito = QStringLiteral("MsgBox 64 Aviso al operador: ") + MensajeCopia::Exito;
+
+class Copia : public PruebaInterfaces {
+protected:
+    OperadorGuionado operador;
+
+    void EsperarCopiaIgual(const QString& origen, const QString& nuevo) {
+        for (std::size_t i = 0; i < TablasInterface().size(); ++i)
+            EXPECT_EQ(Contenido(i, nuevo), Contenido(i, origen, true)) << TablasInterface()[i].tabla.toStdString();
+    }
+};
+
+TEST_P(Copia, TypicalRequestCopiesEveryRowAndColumnInOrderOfEvents) {
+    Sembrar(QStringLiteral("VENTAS"), 4);
+    Sembrar(QStringLiteral("COMPRAS"), 2);
+    const QStringList comprasAntes = TodoElContenido();
+
+    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("VENTAS2"));
+
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+    EXPECT_FALSE(resultado.reemplazo);
+    EXPECT_EQ(resultado.copiadas, (std::array<long long, 5>{1, 4, 4, 4, 4}));
+    EsperarCopiaIgual(QStringLiteral("VENTAS"), QStringLiteral("VENTAS2"));
+    EXPECT_EQ(Cuantas(0, QStringLiteral("VENTAS")), 1);
+    EXPECT_EQ(CuantasEnTotal(QStringLiteral("COMPRAS")), 1 + 4 * 2);
+
+    // The progress window: started, one text per child row, closed before the message.
+    QStringList esperados{QStringLiteral("Progreso Iniciar ") + MensajeCopia::TituloProgreso};
+    for (int i = 1; i <= 16; ++i) esperados << QStringLiteral("Progreso Avanzar Copiando registro %1").arg(i);
+    esperados << QStringLiteral("Progreso Finalizar") << Exito;
+    EXPECT_EQ(operador.eventos, esperados);
+    (void)comprasAntes;
+}
+
+TEST_P(Copia, NewNameIsTrimmedAndKeepsItsCase) {
+    Sembrar(QStringLiteral("VENTAS"), 1);
+    CopiarEstructura(QStringLiteral("  VENTAS "), QStringLiteral("  Ventas Nuevas  "));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT NOMBRE FROM V_TA_INTERFACES WHERE NOMBRE <> 'VENTAS'")).toString(),
+              QStringLiteral("Ventas Nuevas"));
+    EXPECT_EQ(CuantasEnTotal(QStringLiteral("Ventas Nuevas")), 5);
+}
+
+struct FinTemprano {
+    const char* nombre;
+    QString origen;
+    QString nuevo;
+    ResultadoCopia::Fin fin;
+    QString evento;
+};
+
+
+TEST_P(Copia, EarlyEndsLeaveTheDatabaseUnchanged) {
+    const FinTemprano casos[] = {
+        {"no selection", QString(), QStringLiteral("NUEVA"), ResultadoCopia::Fin::SinSeleccion,
+         QStringLiteral("MsgBox 16 Aviso al operador: ") + MensajeCopia::SinSeleccion},
+        {"blank selection", QStringLiteral("   "), QStringLiteral("NUEVA"), ResultadoCopia::Fin::SinSeleccion,
+         QStringLiteral("MsgBox 16 Aviso al operador: ") + MensajeCopia::SinSeleccion},
+        {"same name in other case and blanks", QStringLiteral("VENTAS"), QStringLiteral(" ventas "),
+         ResultadoCopia::Fin::MismoNombre, QStringLiteral("MsgBox 16 Aviso al operador: ") + MensajeCopia::MismoNombre},
+        {"existing name answered No", QStringLiteral("VENTAS"), QStringLiteral("COMPRAS"),
+         ResultadoCopia::Fin::ReemplazoRechazado, QStringLiteral("MsgBox 36 Aviso al operador: ") + MensajeCopia::YaExiste},
+    };
+    Sembrar(QStringLiteral("VENTAS"), 2);
+    Sembrar(QStringLiteral("COMPRAS"), 1);
+    const QStringList antes = TodoElContenido();
+    for (const FinTemprano& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        operador.eventos.clear();
+        operador.respuestasMsgBox = {Respuesta::No};
+        EXPECT_EQ(CopiarEstructura(caso.origen, caso.nuevo).fin, caso.fin);
+        EXPECT_EQ(operador.eventos, QStringList{caso.evento});
+        EXPECT_EQ(TodoElContenido(), antes);
+    }
+}
+
+TEST_P(Copia, ReplaceAnsweredYesDeletesTheOldRowsAndCopies) {
+    Sembrar(QStringLiteral("VENTAS"), 3);
+    Sembrar(QStringLiteral("VIEJA"), 5, true, QStringLiteral("  VIEJA "));
+    operador.respuestasMsgBox = {Respuesta::Si};
+
+    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("VIEJA"));
+
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+    EXPECT_TRUE(resultado.reemplazo);
+    EXPECT_EQ(operador.eventos.front(), QStringLiteral("MsgBox 36 Aviso al operador: ") + MensajeCopia::YaExiste);
+    EXPECT_EQ(operador.eventos.back(), Exito);
+    EsperarCopiaIgual(QStringLiteral("VENTAS"), QStringLiteral("VIEJA"));
+    EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES"), QStringLiteral("NOMBRE = '  VIEJA '")), 0);
+}
+
+TEST_P(Copia, StoredKeyWithBlanksIsFoundAsExisting) {
+    // A header stored as "  X " is the interface X: the question is asked
+    // rather than a second header of that name written.
+    Sembrar(QStringLiteral("VENTAS"), 1);
+    Sembrar(QStringLiteral("X"), 1, true, QStringLiteral("  X "));
+    operador.respuestasMsgBox = {Respuesta::No};
+    EXPECT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("X")).fin,
+              ResultadoCopia::Fin::ReemplazoRechazado);
+    EXPECT_EQ(Cuantas(0, QStringLiteral("X")), 1);
+}
+
+TEST_P(Copia, SourceStoredWithBlanksIsSelectedByItsTrimmedName) {
+    Sembrar(QStringLiteral("BANCOS"), 2, true, QStringLiteral("  BANCOS "));
+    CopiarEstructura(QStringLiteral("BANCOS"), QStringLiteral("BANCOS2"));
+    EsperarCopiaIgual(QStringLiteral("BANCOS"), QStringLiteral("BANCOS2"));
+    EXPECT_EQ(CuantasEnTotal(QStringLiteral("BANCOS2")), 9);
+}
+
+TEST_P(Copia, NameUsedOnlyInAChildTableIsNoInterface) {
+    Sembrar(QStringLiteral("VENTAS"), 2);
+    Sembrar(QStringLiteral("HUERFANA"), 1, false);
+    CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("HUERFANA"));
+    EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 36")).isEmpty());
+    EXPECT_EQ(Cuantas(0, QStringLiteral("HUERFANA")), 1);
+    EXPECT_EQ(Cuantas(1, QStringLiteral("HUERFANA")), 3);  // the old row beside the two copied
+}
+
+TEST_P(Copia, SourceWithoutHeaderAndEmptyChildTables) {
+    Sembrar(QStringLiteral("SINCABECERA"), 2, false);
+    Sql(QStringLiteral("DELETE FROM V_TA_Interfaces_Equivalencia"));
+    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("SINCABECERA"), QStringLiteral("NUEVA"));
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+    EXPECT_EQ(resultado.copiadas, (std::array<long long, 5>{0, 2, 2, 0, 2}));
+    EXPECT_EQ(operador.eventos.back(), Exito);
+}
+
+TEST_P(Copia, NullsFollowTheRowRules) {
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE) VALUES ('NULOS')"));
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_DETALLE (INTERFACE) VALUES ('NULOS')"));
+    CopiarEstructura(QStringLiteral("NULOS"), QStringLiteral("COPIA"));
+
+    const QVariantList cabecera = Filas(QStringLiteral("SELECT Exporta, DESCRIPCION, IMPORTE, FECHA_ALTA, DATOS, ACTIVO "
+                                                       "FROM V_TA_INTERFACES WHERE NOMBRE = 'COPIA'"))
+                                      .value(0);
+    ASSERT_EQ(cabecera.size(), 6);
+    EXPECT_EQ(cabecera[0].toInt(), 0);           // a Null Exporta becomes 0
+    EXPECT_FALSE(cabecera[0].isNull());
+    EXPECT_EQ(cabecera[1].toString(), QString());  // text: empty, not Null
+    EXPECT_FALSE(cabecera[1].isNull());
+    EXPECT_EQ(cabecera[2].toDouble(), 0.0);        // numbers: 0
+    EXPECT_FALSE(cabecera[2].isNull());
+    EXPECT_TRUE(cabecera[3].isNull());             // a date has no empty value
+    EXPECT_TRUE(Escalar(QStringLiteral("SELECT COUNT(*) FROM V_TA_INTERFACES WHERE NOMBRE='COPIA' AND DATOS IS NULL"))
+                    .toInt() == 1);                // nor has binary
+    EXPECT_EQ(cabecera[5].toInt(), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES_DETALLE"),
+                     QStringLiteral("INTERFACE='COPIA' AND FECHA IS NULL AND NOTA = '' AND ORDEN = 0")),
+              1);
+}
+
+TEST_P(Copia, NonNullExportaIsCopiedUnchanged) {
+    Sembrar(QStringLiteral("VENTAS"), 0);
+    Sql(QStringLiteral("UPDATE V_TA_INTERFACES SET Exporta = 7"));
+    CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("V2"));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT Exporta FROM V_TA_INTERFACES WHERE NOMBRE='V2'")).toInt(), 7);
+}
+
+TEST_P(Copia, ExactValuesSurvive) {
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE, TIPO, IMPORTE, DATOS, FECHA_ALTA, DESCRIPCION) "
+                       "VALUES (?,?,?,?,?,?)"),
+        {QStringLiteral("EXACTA"), QStringLiteral("A"), QStringLiteral("12345678901234.5678"), QByteArray("", 0),
+         QDate(1999, 12, 31), QStringLiteral("Ünïcödé 中文 ñ €")});
+    CopiarEstructura(QStringLiteral("EXACTA"), QStringLiteral("EXACTA2"));
+    EXPECT_EQ(Contenido(0, QStringLiteral("EXACTA2")), Contenido(0, QStringLiteral("EXACTA"), true));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT CAST(IMPORTE AS VARCHAR(40)) FROM V_TA_INTERFACES WHERE NOMBRE='EXACTA2'"))
+                  .toString(),
+              Escalar(QStringLiteral("SELECT CAST(IMPORTE AS VARCHAR(40)) FROM V_TA_INTERFACES WHERE NOMBRE='EXACTA'"))
+                  .toString());
+    EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES"), QStringLiteral("DATOS IS NULL")), 0);  // empty binary stays empty
+    // Fixed-width text keeps its padding as the engine stores it.
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT TIPO FROM V_TA_INTERFACES WHERE NOMBRE='EXACTA2'")),
+              Escalar(QStringLiteral("SELECT TIPO FROM V_TA_INTERFACES WHERE NOMBRE='EXACTA'")));
+}
+
+TEST_P(Copia, MixedCaseAndPaddedColumnNames) {
+    Borrar(QStringLiteral("V_TA_INTERFACES"));
+    Sql(QStringLiteral("CREATE TABLE V_TA_INTERFACES (Nombre VARCHAR(60), exporta SMALLINT, Descripcion VARCHAR(50))"));
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES VALUES ('MIXTA', NULL, 'd')"));
+    CopiarEstructura(QStringLiteral("MIXTA"), QStringLiteral("MIXTA2"));
+    EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES"), QStringLiteral("Nombre='MIXTA2' AND exporta=0 AND Descripcion='d'")),
+              1);
+}
+
+TEST_P(Copia, TwoHeadersOfTheSameNameGiveOneCopy) {
+    Sembrar(QStringLiteral("DOBLE"), 1);
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE, DESCRIPCION) VALUES (' DOBLE', 'segunda')"));
+    CopiarEstructura(QStringLiteral("DOBLE"), QStringLiteral("UNA"));
+    EXPECT_EQ(Cuantas(0, QStringLiteral("UNA")), 1);
+}
+
+TEST_P(Copia, HostileNamesAreCopiedExactlyAndChangeNothingElse) {
+    Sembrar(QStringLiteral("VENTAS"), 1);
+    Sembrar(QStringLiteral("OTRA"), 1);
+    const QStringList nombres{
+        QStringLiteral("O'Brien"),        QStringLiteral("a';DELETE FROM V_TA_INTERFACES;--"),
+        QStringLiteral("100%_x"),         QStringLiteral("Añadidos Ñandú é"),
+        QString(200, QLatin1Char('Z')),   QStringLiteral("con\ttabulador"),
+        QStringLiteral("a\"b;c"),
+    };
+    for (const QString& nombre : nombres) {
+        SCOPED_TRACE(nombre.toStdString());
+        ASSERT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), nombre).fin, ResultadoCopia::Fin::Copiada);
+        EXPECT_EQ(CuantasEnTotal(nombre), 5);
+        EXPECT_EQ(Escalar(QStringLiteral("SELECT NOMBRE FROM V_TA_INTERFACES WHERE NOMBRE = ?"), {nombre}).toString(),
+                  nombre);
+        EXPECT_EQ(CuantasEnTotal(QStringLiteral("OTRA")), 5);
+        EXPECT_EQ(CuantasEnTotal(QStringLiteral("VENTAS")), 5);
+    }
+    // "%" and "_" are no patterns: copying from a name with them takes only that name.
+    EXPECT_EQ(CopiarEstructura(QStringLiteral("100%_x"), QStringLiteral("DESDE_PATRON")).copiadas[0], 1);
+}
+
+TEST_P(Copia, FailureAnsweredAbortLeavesNothingAndTheReplacedInterfaceIntact) {
+    Sembrar(QStringLiteral("VENTAS"), 5);
+    Sembrar(QStringLiteral("DESTINO"), 2);
+    const QStringList antes = TodoElContenido();
+    RechazarDetalle(QStringLiteral("CAMPO_3"));
+    operador.respuestasMsgBox = {Respuesta::Si};
+    operador.respuestasError = {Respuesta::Anular};
+
+    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"));
+
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
+    ASSERT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);
+    EXPECT_TRUE(operador.Eventos(QStringLiteral("Error ")).front().startsWith(QStringLiteral("Error Actualizar_Datos")));
+    EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());
+    // The progress window was hidden before the error display.
+    const qsizetype error = operador.eventos.indexOf(operador.Eventos(QStringLiteral("Error ")).front());
+    EXPECT_EQ(operador.eventos.value(error - 1), QStringLiteral("Progreso Visible 0"));
+    AceptarDetalle();
+    EXPECT_EQ(TodoElContenido(), antes);
+}
+
+TEST_P(Copia, FailureAnsweredIgnoreSkipsExactlyThatRow) {
+    Sembrar(QStringLiteral("VENTAS"), 6);
+    RechazarDetalle(QStringLiteral("CAMPO_4"));
+    operador.respuestasError = {Respuesta::Omitir};
+
+    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+    EXPECT_EQ(resultado.copiadas, (std::array<long long, 5>{1, 5, 6, 6, 6}));
+    EXPECT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);
+    EXPECT_EQ(operador.eventos.back(), Exito);
+    EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES_DETALLE"), QStringLiteral("INTERFACE='NUEVA' AND CAMPO='CAMPO_4'")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES_DETALLE"), QStringLiteral("INTERFACE='NUEVA'")), 5);
+}
+
+TEST_P(Copia, RetryAfterTheCauseIsRemovedSucceeds) {
+    Sembrar(QStringLiteral("VENTAS"), 6);
+    RechazarDetalle(QStringLiteral("CAMPO_2"));
+    operador.respuestasError = {Respuesta::Reintentar};
+    operador.alMostrarError = [this] { AceptarDetalle(); };
+
+    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+    EXPECT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);
+    EsperarCopiaIgual(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+}
+
+INSTANTIAR_EN_MOTORES(Copia);
+
+}  // namespace
