@@ -2,6 +2,7 @@
 
 #include "copy/mensajes_copia.h"
 #include "framework/conexion.h"
+#include "framework/error_sistema.h"
 #include "framework/obj_progreso.h"
 #include "framework/trampas.h"
 #include "framework/transaccion.h"
@@ -23,7 +24,19 @@ void ConPuntoGuardado(Conexion& conexion, const std::function<void()>& operacion
     // The embedded engine (and most servers) undo just the failed statement
     // and keep the transaction usable: no savepoint needed, none paid for.
     if (!conexion.NecesitaPuntosGuardado()) {
-        operacion();
+        try {
+            operacion();
+        } catch (const ErrorSistema& error) {
+            // Rows stored after a transaction the engine has ended would be
+            // committed one by one: the copy cannot go on.
+            if (!conexion.TransaccionAbierta())
+                throw TransaccionPerdida(error.Numero(),
+                                         QStringLiteral("La base de datos deshizo la transacción; no se guardó "
+                                                        "nada de la copia. (%1)")
+                                             .arg(error.Descripcion()),
+                                         error.Sentencia());
+            throw;
+        }
         return;
     }
     PuntoGuardado punto(conexion);

@@ -29,6 +29,11 @@ sqlite3* Conexion::ManejadorSqlite() const {
     return *static_cast<sqlite3* const*>(manejador.data());
 }
 
+bool Conexion::TransaccionAbierta() const {
+    if (sqlite3* manejador = ManejadorSqlite()) return sqlite3_get_autocommit(manejador) == 0;
+    return true;
+}
+
 void Conexion::IniciarTransaccion() {
     QSqlDatabase base = Base();
     if (!base.transaction()) throw ErrorDeSql(base.lastError(), QStringLiteral("BEGIN TRANSACTION"));

@@ -23,6 +23,11 @@ public:
     // The embedded engine's own handle (null for other drivers).
     sqlite3* ManejadorSqlite() const;
 
+    // False when a transaction was begun and the engine has since ended it
+    // on its own (the embedded engine rolls back the whole transaction after
+    // some errors). Drivers that cannot tell answer true.
+    bool TransaccionAbierta() const;
+
     // Begins, commits or rolls back the connection's transaction; a refusal
     // raises an ErrorSistema with the driver's reason.
     void IniciarTransaccion();

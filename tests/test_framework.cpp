@@ -1,0 +1,161 @@
+#include "framework/cadena_odbc.h"
+#include "framework/error_sistema.h"
+#include "framework/obj_datos.h"
+#include "framework/obj_utiles.h"
+#include "framework/trampas.h"
+#include "support/impresion_qt.h"
+#include "support/operador_guionado.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoNulo {
+    const char* nombre;
+    QVariant valor;
+    QMetaType tipo;
+    QVariant esperado;  // invalid: stays Null
+};
+
+TEST(ValorNoNulo, GivesTheEmptyValueOfTheTypeOrKeepsTheNull) {
+    const CasoNulo casos[] = {
+        {"text", QVariant(QMetaType::fromType<QString>()), {}, QString(QLatin1String(""))},
+        {"integer", QVariant(QMetaType::fromType<int>()), {}, 0},
+        {"big integer", QVariant(QMetaType::fromType<qlonglong>()), {}, qlonglong(0)},
+        {"double", QVariant(QMetaType::fromType<double>()), {}, 0.0},
+        {"boolean", QVariant(QMetaType::fromType<bool>()), {}, false},
+        {"untyped Null of a text column", QVariant(), QMetaType::fromType<QString>(), QString(QLatin1String(""))},
+        {"date", QVariant(QMetaType::fromType<QDate>()), {}, {}},
+        {"binary", QVariant(QMetaType::fromType<QByteArray>()), {}, {}},
+        {"non-Null text unchanged", QStringLiteral(" x "), {}, QStringLiteral(" x ")},
+        {"non-Null number unchanged", 42, {}, 42},
+    };
+    for (const CasoNulo& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QVariant resultado = ObjUtiles().ValorNoNulo(caso.valor, caso.tipo);
+        if (!caso.esperado.isValid()) {
+            EXPECT_TRUE(resultado.isNull());
+        } else {
+            EXPECT_FALSE(resultado.isNull());
+            EXPECT_EQ(resultado, caso.esperado);
+        }
+    }
+}
+
+TEST(QuitarCaracter, TakesOutTheFirstOccurrenceOnly) {
+    EXPECT_EQ(ObjUtiles().QuitarCaracter(QStringLiteral("=CONTA"), QStringLiteral("=")), QStringLiteral("CONTA"));
+    EXPECT_EQ(ObjUtiles().QuitarCaracter(QStringLiteral(" = a=b"), QStringLiteral("=")), QStringLiteral("  a=b"));
+    EXPECT_EQ(ObjUtiles().QuitarCaracter(QStringLiteral("sin"), QStringLiteral("=")), QStringLiteral("sin"));
+    EXPECT_EQ(ObjUtiles().QuitarCaracter(QString(), QStringLiteral("=")), QString());
+    EXPECT_EQ(ObjUtiles().QuitarCaracter(QStringLiteral("a=b=c"), QStringLiteral("="), 1, 5), QStringLiteral("abc"));
+}
+
+TEST(NormalizarRuta, EndsInOneSeparator) {
+    EXPECT_TRUE(ObjUtiles().NormalizarRuta(QStringLiteral("/opt/app")).endsWith(QDir::separator()));
+    EXPECT_EQ(ObjUtiles().NormalizarRuta(QStringLiteral("/opt/app/")), ObjUtiles().NormalizarRuta(QStringLiteral("/opt/app")));
+}
+
+TEST(CadenaOdbc, ValuesCannotAddAttributesOfTheirOwn) {
+    EXPECT_EQ(CadenaConexionOdbc(QStringLiteral("CONTA"), QStringLiteral("ana"), QStringLiteral("s3creta"), {}),
+              QStringLiteral("DSN=CONTA;UID=ana;PWD=s3creta"));
+    EXPECT_EQ(CadenaConexionOdbc(QStringLiteral("CONTA"), {}, QStringLiteral("a;DRIVER={x}"), QStringLiteral("srv")),
+              QStringLiteral("DSN=CONTA;PWD={a;DRIVER={x}}};SERVER=srv"));
+    EXPECT_EQ(ValorOdbc(QStringLiteral("x=1")), QStringLiteral("{x=1}"));
+    EXPECT_EQ(ValorOdbc(QStringLiteral(" lead")), QStringLiteral("{ lead}"));
+}
+
+TEST(NombraArchivoSqlite, PathsAndEndingsNameFiles) {
+    EXPECT_TRUE(ClsDatos::NombraArchivoSqlite(QStringLiteral("datos/conta.db")));
+    EXPECT_TRUE(ClsDatos::NombraArchivoSqlite(QStringLiteral("C:\\conta\\x")));
+    EXPECT_TRUE(ClsDatos::NombraArchivoSqlite(QStringLiteral("conta.SQLITE3")));
+    EXPECT_FALSE(ClsDatos::NombraArchivoSqlite(QStringLiteral("CONTA")));
+    EXPECT_FALSE(ClsDatos::NombraArchivoSqlite(QStringLiteral("conta.dbx")));
+}
+
+TEST(Conectar, MissingSqliteFileIsAnErrorAndIsNotCreated) {
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("no_existe.db"));
+    ObjDatos().BaseDatos(ruta);
+    ObjDatos().Conectar(false, 3);
+    EXPECT_FALSE(ObjDatos().Conectado());
+    EXPECT_TRUE(ObjDatos().MotivoDesconexion().contains(ruta));
+    EXPECT_FALSE(QFile::exists(ruta));
+}
+
+TEST(Conectar, AFileThatIsNoDatabaseIsRefused) {
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("texto.db"));
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(QByteArray(4096, 'x'));
+    archivo.close();
+    ObjDatos().BaseDatos(ruta);
+    ObjDatos().Conectar(false, 3);
+    EXPECT_FALSE(ObjDatos().Conectado());
+    EXPECT_FALSE(ObjDatos().MotivoDesconexion().isEmpty());
+}
+
+TEST(Conectar, UnknownDataSourceIsAnErrorWithTheDriversReason) {
+    ObjDatos().BaseDatos(QStringLiteral("NO_EXISTE_ESTE_ORIGEN"));
+    ObjDatos().Usuario(QStringLiteral("nadie"));
+    ObjDatos().Clave(QStringLiteral("ClaveSecreta123"));
+    ObjDatos().Conectar(false, 3);
+    EXPECT_FALSE(ObjDatos().Conectado());
+    EXPECT_FALSE(ObjDatos().MotivoDesconexion().isEmpty());
+    EXPECT_FALSE(ObjDatos().MotivoDesconexion().contains(QStringLiteral("ClaveSecreta123")));
+}
+
+TEST(Conectar, WrongPasswordNeverShowsThePassword) {
+    const QString dsn = qEnvironmentVariable("UTL_TEST_PG_DSN");
+    if (dsn.isEmpty()) {
+        if (!qEnvironmentVariableIsEmpty("UTL_REQUIRE_PG")) FAIL() << "UTL_TEST_PG_DSN is not set";
+        GTEST_SKIP() << "UTL_TEST_PG_DSN is not set: no PostgreSQL data source";
+    }
+    const QString clave = QStringLiteral("Mala;Clave=}{x");
+    ObjDatos().BaseDatos(dsn);
+    ObjDatos().Usuario(qEnvironmentVariable("UTL_TEST_PG_USER"));
+    ObjDatos().Clave(clave);
+    ObjDatos().Conectar(false, 3);
+    EXPECT_FALSE(ObjDatos().Conectado());
+    EXPECT_TRUE(ObjDatos().MotivoDesconexion().contains(QStringLiteral("password authentication failed")))
+        << ObjDatos().MotivoDesconexion().toStdString();
+    EXPECT_FALSE(ObjDatos().MotivoDesconexion().contains(QStringLiteral("Mala")));
+}
+
+TEST(Trampas, RetryIgnoreAndAbortFollowTheOperatorsAnswer) {
+    OperadorGuionado operador;
+    operador.respuestasError = {Respuesta::Reintentar, Respuesta::Omitir, Respuesta::Anular};
+    int intentos = 0;
+    const auto falla = [&] {
+        ++intentos;
+        throw ErrorSistema(NumeroError::BaseDatos, QStringLiteral("no"));
+    };
+    EXPECT_EQ(ConReintento(QStringLiteral("Ctx"), falla), Desenlace::Omitido);
+    EXPECT_EQ(intentos, 2);
+    EXPECT_EQ(ConReintento(QStringLiteral("Ctx"), falla), Desenlace::Anulado);
+    EXPECT_EQ(ConReintento(QStringLiteral("Ctx"), [] {}), Desenlace::Hecho);
+    EXPECT_EQ(operador.Eventos(QStringLiteral("Error Ctx")).size(), 3);
+}
+
+TEST(Trampas, StartUpStepsOverFiveOnlyAndDecorationIgnoresAll) {
+    EXPECT_FALSE(PasoInicio([] { throw ErrorSistema(NumeroError::LlamadaNoValida, QStringLiteral("5")); }));
+    EXPECT_TRUE(PasoInicio([] {}));
+    EXPECT_THROW(PasoInicio([] { throw ErrorSistema(NumeroError::Desbordamiento, QStringLiteral("6")); }),
+                 ErrorSistema);
+    EXPECT_NO_THROW(SinErrores([] { throw ErrorSistema(NumeroError::Desbordamiento, QStringLiteral("6")); }));
+}
+
+TEST(Trampas, UntrappedErrorIsReportedAndEndsTheProgram) {
+    OperadorGuionado operador;
+    EjecutarManejador([] { throw ErrorSistema(NumeroError::Desbordamiento, QStringLiteral("desborde")); });
+    ASSERT_EQ(operador.eventos.size(), 2);
+    EXPECT_TRUE(operador.eventos[0].startsWith(QStringLiteral("MsgBox 16")));
+    EXPECT_TRUE(operador.eventos[0].contains(QStringLiteral("desborde")));
+    EXPECT_EQ(operador.eventos[1], QStringLiteral("Terminar 1"));
+}
+
+}  // namespace

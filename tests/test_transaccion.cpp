@@ -1,0 +1,146 @@
+#include "copy/copia_estructura.h"
+#include "copy/mensajes_copia.h"
+#include "framework/conexion.h"
+#include "framework/error_sistema.h"
+#include "framework/obj_datos.h"
+#include "framework/operador.h"
+#include "framework/transaccion.h"
+#include "support/interfaces_prueba.h"
+#include "support/operador_guionado.h"
+
+namespace {
+
+class Transacciones : public PruebaInterfaces {
+protected:
+    OperadorGuionado operador;
+};
+
+TEST_P(Transacciones, GuardRollsBackUnlessConfirmed) {
+    {
+        Transaccion transaccion(ObjDatos().ConexionAbierta());
+        Sql(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('A', '1')"));
+    }
+    EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION")), 0);
+    {
+        Transaccion transaccion(ObjDatos().ConexionAbierta());
+        Sql(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('B', '2')"));
+        transaccion.Confirmar();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION")), 1);
+}
+
+TEST_P(Transacciones, ATransactionEndedBehindTheProgramsBackIsReportedAtTheCommit) {
+    Conexion& conexion = ObjDatos().ConexionAbierta();
+    Transaccion transaccion(conexion);
+    Sql(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('A', '1')"));
+    // What a driver does at some rollback levels, or the engine after some errors.
+    ASSERT_NO_THROW(conexion.Ejecutar(QStringLiteral("ROLLBACK")));
+    EXPECT_THROW(transaccion.Confirmar(), TransaccionPerdida);
+}
+
+// A failure that makes the engine roll back the whole transaction must end
+// the copy with the error, never with the success message, and leave no
+// row of the copy behind even when the operator answers "ignore".
+TEST_P(Transacciones, CopyWhoseTransactionIsRolledBackByTheEngineReportsFailure) {
+    Sembrar(QStringLiteral("VENTAS"), 6);
+    const QStringList antes = TodoElContenido();
+    if (EsSqlite()) {
+        Sql(QStringLiteral("CREATE TRIGGER utl_deshace BEFORE INSERT ON V_TA_INTERFACES_DETALLE "
+                           "WHEN NEW.CAMPO = 'CAMPO_3' BEGIN SELECT RAISE(ROLLBACK, 'transacción deshecha'); END"));
+    } else {
+        // The server ends the session's transaction: the closest a test can
+        // come to a driver that rolls back behind the program's back.
+        Sql(QStringLiteral("CREATE OR REPLACE FUNCTION utl_deshace() RETURNS trigger AS $$ BEGIN "
+                           "IF NEW.campo = 'CAMPO_3' THEN RAISE EXCEPTION 'transacción deshecha'; END IF; "
+                           "RETURN NEW; END $$ LANGUAGE plpgsql"));
+        Sql(QStringLiteral("CREATE TRIGGER utl_deshace BEFORE INSERT ON V_TA_INTERFACES_DETALLE "
+                           "FOR EACH ROW EXECUTE FUNCTION utl_deshace()"));
+    }
+    operador.respuestasError = {Respuesta::Omitir, Respuesta::Omitir, Respuesta::Omitir};
+
+    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+
+    if (EsSqlite()) {
+        EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
+        EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());
+        EXPECT_EQ(CuantasEnTotal(QStringLiteral("NUEVA")), 0);
+        Sql(QStringLiteral("DROP TRIGGER utl_deshace"));
+        EXPECT_EQ(TodoElContenido(), antes);
+    } else {
+        // PostgreSQL keeps the transaction through the savepoint: ignore
+        // skips exactly the refused row.
+        EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+        EXPECT_EQ(CuantasEnTotal(QStringLiteral("NUEVA")), 1 + 5 + 6 * 3);
+    }
+}
+
+INSTANTIAR_EN_MOTORES(Transacciones);
+
+// psqlODBC's rollback level, a setting of each data source, changes what a
+// failed statement does to the transaction. Retry, ignore and abort must
+// behave the same at every level.
+class NivelesDeDeshacer : public PruebaInterfaces {
+protected:
+    OperadorGuionado operador;
+
+    void SetUp() override {
+        PruebaInterfaces::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+    }
+
+    static constexpr const char* Niveles[] = {"UTL_TEST_PG_DSN_RB0", "UTL_TEST_PG_DSN_RB1", "UTL_TEST_PG_DSN_RB2"};
+
+    void Preparar(const char* nivel) {
+        ConectarPostgres(nivel);
+        CrearEsquema();
+        Sembrar(QStringLiteral("VENTAS"), 6);
+        Sembrar(QStringLiteral("DESTINO"), 2);
+        RechazarDetalle(QStringLiteral("CAMPO_4"));
+        operador.eventos.clear();
+        operador.respuestasMsgBox = {Respuesta::Si};
+    }
+};
+
+TEST_P(NivelesDeDeshacer, IgnoreSkipsExactlyTheFailedRowAtEveryLevel) {
+    for (const char* nivel : Niveles) {
+        SCOPED_TRACE(nivel);
+        Preparar(nivel);
+        operador.respuestasError = {Respuesta::Omitir};
+        const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"));
+        EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+        EXPECT_EQ(resultado.copiadas, (std::array<long long, 5>{1, 5, 6, 6, 6}));
+        EXPECT_EQ(Cuantas(1, QStringLiteral("DESTINO")), 5);
+        EXPECT_EQ(CuantasEnTotal(QStringLiteral("DESTINO")), 1 + 5 + 18);
+        EXPECT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);
+    }
+}
+
+TEST_P(NivelesDeDeshacer, AbortLeavesTheReplacedInterfaceIntactAtEveryLevel) {
+    for (const char* nivel : Niveles) {
+        SCOPED_TRACE(nivel);
+        Preparar(nivel);
+        const QStringList antes = TodoElContenido();
+        operador.respuestasError = {Respuesta::Anular};
+        EXPECT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO")).fin,
+                  ResultadoCopia::Fin::Anulada);
+        EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());
+        EXPECT_EQ(TodoElContenido(), antes);
+    }
+}
+
+TEST_P(NivelesDeDeshacer, RetryAfterTheCauseIsRemovedCopiesEverythingAtEveryLevel) {
+    for (const char* nivel : Niveles) {
+        SCOPED_TRACE(nivel);
+        Preparar(nivel);
+        operador.respuestasError = {Respuesta::Reintentar};
+        operador.alMostrarError = [this] { AceptarDetalle(); };
+        EXPECT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO")).fin,
+                  ResultadoCopia::Fin::Copiada);
+        EXPECT_EQ(Contenido(1, QStringLiteral("DESTINO")), Contenido(1, QStringLiteral("VENTAS"), true));
+        operador.alMostrarError = nullptr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, NivelesDeDeshacer, ::testing::Values(Motor::Postgres), NombreMotor);
+
+}  // namespace
