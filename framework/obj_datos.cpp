@@ -132,7 +132,7 @@ void ClsDatos::ConectarOdbc() {
 }
 
 Conexion& ClsDatos::ConexionAbierta() {
-    if (!Conectado())
+    if (conexion_ == nullptr || !conexion_->Base().isOpen())
         throw ErrorSistema(NumeroError::LlamadaNoValida, QStringLiteral("No hay conexión abierta con la base de datos."));
     return *conexion_;
 }
