@@ -58,6 +58,26 @@ void CopiarTabla(std::size_t indice, Recordsets& rs, const QString& nuevo,
     escritura.Vaciar();
 }
 
+// The existence check and the replace question. Returns false when the name
+// exists and the operator does not want it replaced.
+bool ConfirmarReemplazo(const QString& nuevo, PasosCopia& pasos, ResultadoCopia& resultado) {
+    // A failed test that the operator ignores counts as passed.
+    bool existe = true;
+    pasos.Paso([&] {
+        existe = ObjDatos().ExisteRegistro(QStringLiteral("V_ta_interfaces"), nuevo, QStringLiteral("nombre"),
+                                           Ado::TipoTexto, QString());
+    });
+    if (!existe) return true;
+    int respuesta = Respuesta::Si;
+    pasos.Paso([&] { respuesta = operador().MsgBox(MensajeCopia::YaExiste, Estilo::Pregunta, TituloAviso); });
+    if (respuesta != Respuesta::Si) {
+        resultado.fin = ResultadoCopia::Fin::ReemplazoRechazado;
+        return false;
+    }
+    resultado.reemplazo = true;
+    return true;
+}
+
 }  // namespace
 
 ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevoLeido) {
@@ -79,20 +99,7 @@ ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevo
             return resultado;
         }
 
-        bool existe = true;
-        pasos.Paso([&] {
-            existe = ObjDatos().ExisteRegistro(QStringLiteral("V_ta_interfaces"), nuevo, QStringLiteral("nombre"),
-                                               Ado::TipoTexto, QString());
-        });
-        if (existe) {
-            int respuesta = Respuesta::Si;
-            pasos.Paso([&] { respuesta = operador().MsgBox(MensajeCopia::YaExiste, Estilo::Pregunta, TituloAviso); });
-            if (respuesta != Respuesta::Si) {
-                resultado.fin = ResultadoCopia::Fin::ReemplazoRechazado;
-                return resultado;
-            }
-            resultado.reemplazo = true;
-        }
+        if (!ConfirmarReemplazo(nuevo, pasos, resultado)) return resultado;
 
         Conexion* conexion = nullptr;
         pasos.Paso([&] { conexion = &ObjDatos().ConexionAbierta(); });
@@ -100,6 +107,13 @@ ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevo
 
         std::optional<Transaccion> transaccion;
         pasos.Paso([&] { transaccion.emplace(*conexion); });
+
+        // Another copy to the same name may have committed since the check:
+        // once the name is held, look again (and ask, if it is new).
+        if (!resultado.reemplazo) {
+            pasos.Paso([&] { conexion->ReservarNombre(nuevo); });
+            if (!ConfirmarReemplazo(nuevo, pasos, resultado)) return resultado;
+        }
 
         // The replaced interface goes inside the copy's transaction, so an
         // abandoned copy leaves it as it was.

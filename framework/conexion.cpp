@@ -34,19 +34,50 @@ bool Conexion::TransaccionAbierta() const {
     return true;
 }
 
+namespace {
+void EjecutarSqlite(sqlite3* manejador, const char* sql) {
+    if (sqlite3_exec(manejador, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw ErrorDeSqlite(sqlite3_extended_errcode(manejador), sqlite3_errmsg(manejador), QString::fromUtf8(sql));
+}
+}  // namespace
+
 void Conexion::IniciarTransaccion() {
+    // The embedded engine takes the write lock at the beginning, waiting for
+    // another writer as long as the command time-out allows. Taken later,
+    // at the first write, a reader that wants to write cannot wait for the
+    // other writer (both would wait for each other) and fails at once.
+    if (sqlite3* manejador = ManejadorSqlite()) {
+        EjecutarSqlite(manejador, "BEGIN IMMEDIATE");
+        return;
+    }
     QSqlDatabase base = Base();
     if (!base.transaction()) throw ErrorDeSql(base.lastError(), QStringLiteral("BEGIN TRANSACTION"));
 }
 
 void Conexion::ConfirmarTransaccion() {
+    if (sqlite3* manejador = ManejadorSqlite()) {
+        EjecutarSqlite(manejador, "COMMIT");
+        return;
+    }
     QSqlDatabase base = Base();
     if (!base.commit()) throw ErrorDeSql(base.lastError(), QStringLiteral("COMMIT"));
 }
 
 void Conexion::DeshacerTransaccion() {
+    if (sqlite3* manejador = ManejadorSqlite()) {
+        if (sqlite3_get_autocommit(manejador) == 0) EjecutarSqlite(manejador, "ROLLBACK");
+        return;
+    }
     QSqlDatabase base = Base();
     if (!base.rollback()) throw ErrorDeSql(base.lastError(), QStringLiteral("ROLLBACK"));
+}
+
+void Conexion::ReservarNombre(const QString& nombre) {
+    // Two programs copying to the same name wait for each other here, so the
+    // second one sees the first one's interface once it is committed. The
+    // embedded engine has already serialised writers at the beginning.
+    if (EsPostgreSql())
+        Ejecutar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(LOWER(?)))"), {nombre});
 }
 
 void Conexion::TiempoComando(int segundos) {

@@ -34,6 +34,10 @@ public:
     void ConfirmarTransaccion();
     void DeshacerTransaccion();
 
+    // Inside a transaction: waits until no other transaction holds the name
+    // `nombre`, and holds it until this transaction ends.
+    void ReservarNombre(const QString& nombre);
+
     // Seconds a statement may wait or run before the database gives up: for
     // the embedded engine the wait for a lock held by another writer, for
     // PostgreSQL the statement time-out. Other drivers ignore it.

@@ -8,6 +8,9 @@
 #include "support/interfaces_prueba.h"
 #include "support/operador_guionado.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace {
 
 class Transacciones : public PruebaInterfaces {
@@ -142,5 +145,45 @@ TEST_P(NivelesDeDeshacer, RetryAfterTheCauseIsRemovedCopiesEverythingAtEveryLeve
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, NivelesDeDeshacer, ::testing::Values(Motor::Postgres), NombreMotor);
+
+}  // namespace
+
+namespace {
+
+// Another program holds the embedded database's write lock: the copy waits
+// as long as the command time-out allows, reports the lock, and a retry
+// after the other writer has finished copies everything.
+class BloqueoSqlite : public PruebaInterfaces {
+protected:
+    OperadorGuionado operador;
+};
+
+TEST_P(BloqueoSqlite, LockedFileGivesAClearErrorAndRetryWorksOnceItIsReleased) {
+    Sembrar(QStringLiteral("VENTAS"), 4);
+    ObjDatos().ConexionAbierta().TiempoComando(1);
+    {
+        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro"));
+        otro.setDatabaseName(archivoSqlite);
+        ASSERT_TRUE(otro.open());
+        QSqlQuery bloqueo(otro);
+        ASSERT_TRUE(bloqueo.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        ASSERT_TRUE(bloqueo.exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('otro')")));
+        operador.respuestasError = {Respuesta::Reintentar};
+        operador.alMostrarError = [&otro] { QSqlQuery(otro).exec(QStringLiteral("COMMIT")); };
+
+        const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+
+        EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+        ASSERT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);
+        EXPECT_TRUE(operador.Eventos(QStringLiteral("Error ")).front().contains(QStringLiteral("locked")))
+            << operador.Eventos(QStringLiteral("Error ")).front().toStdString();
+        EXPECT_EQ(CuantasEnTotal(QStringLiteral("NUEVA")), 1 + 4 * 4);
+        EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION")), 1);  // the other writer's row is there too
+        otro.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otro"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, BloqueoSqlite, ::testing::Values(Motor::Sqlite), NombreMotor);
 
 }  // namespace
