@@ -48,13 +48,15 @@ void Conexion::IniciarTransaccion() {
     // other writer (both would wait for each other) and fails at once.
     if (sqlite3* manejador = ManejadorSqlite()) {
         EjecutarSqlite(manejador, "BEGIN IMMEDIATE");
-        return;
+    } else {
+        QSqlDatabase base = Base();
+        if (!base.transaction()) throw ErrorDeSql(base.lastError(), QStringLiteral("BEGIN TRANSACTION"));
     }
-    QSqlDatabase base = Base();
-    if (!base.transaction()) throw ErrorDeSql(base.lastError(), QStringLiteral("BEGIN TRANSACTION"));
+    enTransaccion_ = true;
 }
 
 void Conexion::ConfirmarTransaccion() {
+    enTransaccion_ = false;
     if (sqlite3* manejador = ManejadorSqlite()) {
         EjecutarSqlite(manejador, "COMMIT");
         return;
@@ -64,6 +66,7 @@ void Conexion::ConfirmarTransaccion() {
 }
 
 void Conexion::DeshacerTransaccion() {
+    enTransaccion_ = false;
     if (sqlite3* manejador = ManejadorSqlite()) {
         if (sqlite3_get_autocommit(manejador) == 0) EjecutarSqlite(manejador, "ROLLBACK");
         return;
@@ -91,7 +94,22 @@ void Conexion::TiempoComando(int segundos) {
 
 void Conexion::Ejecutar(const QString& sql, const QVariantList& parametros) const {
     QSqlQuery consulta(Base());
-    if (!consulta.prepare(sql)) throw ErrorDeSql(consulta.lastError(), sql);
-    for (const QVariant& valor : parametros) consulta.addBindValue(valor);
-    if (!consulta.exec()) throw ErrorDeSql(consulta.lastError(), sql);
+    bool hecho = consulta.prepare(sql);
+    if (hecho) {
+        for (const QVariant& valor : parametros) consulta.addBindValue(valor);
+        hecho = consulta.exec();
+    }
+    if (!hecho) {
+        const ErrorSistema error = ErrorDeSql(consulta.lastError(), sql);
+        TrasFallo();
+        throw error;
+    }
+}
+
+void Conexion::TrasFallo() const {
+    if (enTransaccion_ || !EsPostgreSql()) return;
+    // The driver's own rollback call does not reach the server here, since
+    // the program has no transaction open; the statement does. At worst the
+    // server answers that there was nothing to undo.
+    QSqlQuery(Base()).exec(QStringLiteral("ROLLBACK"));
 }

@@ -47,7 +47,14 @@ public:
     // Runs one statement that returns no rows, with bound values.
     void Ejecutar(const QString& sql, const QVariantList& parametros = {}) const;
 
+    // To be called after a statement failed. Outside the program's own
+    // transaction psqlODBC still runs queries inside transactions of its own
+    // (its cursors need one); after a failure that transaction refuses every
+    // later statement until it is rolled back, which this does.
+    void TrasFallo() const;
+
 private:
     QString nombre_;
+    bool enTransaccion_ = false;
     int tiempoComando_ = 30;
 };

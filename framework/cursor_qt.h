@@ -2,6 +2,8 @@
 
 #include "framework/cursor.h"
 
+class Conexion;
+
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -9,7 +11,7 @@
 // A cursor over Qt SQL, for the ODBC data sources.
 class CursorQt : public Cursor {
 public:
-    CursorQt(const QSqlDatabase& base, const QString& sql, const QVariantList& parametros);
+    CursorQt(const Conexion& conexion, const QString& sql, const QVariantList& parametros);
 
     bool Siguiente() override;
     int Columnas() const override { return registro_.count(); }
@@ -18,6 +20,9 @@ public:
     QVariant Valor(int columna) const override;
 
 private:
+    [[noreturn]] void Fallo();
+
+    const Conexion& conexion_;
     QSqlQuery consulta_;
     QSqlRecord registro_;
     QString sql_;

@@ -33,9 +33,9 @@ ClsDatos& ObjDatos() {
 
 ClsDatos::ClsDatos() = default;
 
-ClsDatos::~ClsDatos() {
-    Desconectar();
-}
+// The program-wide instance outlives Qt SQL's own registry of connections,
+// which the process's exit has already taken down: nothing to close here.
+ClsDatos::~ClsDatos() = default;
 
 bool ClsDatos::NombraArchivoSqlite(const QString& baseDatos) {
     const QString nombre = baseDatos.trimmed().toLower();

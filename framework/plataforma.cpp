@@ -14,6 +14,13 @@
 #define UTL_FILENO fileno
 #endif
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace plataforma {
 
 bool ErrorEsTerminal() {
@@ -37,6 +44,18 @@ void OcultarEnLineaDeComandos(int argc, char** argv, const QString& secreto) {
              p = std::strstr(p + bytes.size(), bytes.constData()))
             std::memset(p, ' ', static_cast<size_t>(bytes.size()));
     }
+#endif
+}
+
+void ProtegerSecretos() {
+#ifndef _WIN32
+    // Lowering its own limits and flags cannot be refused to a process, so
+    // the results are not looked at.
+    const rlimit sinNucleo{0, 0};
+    (void)setrlimit(RLIMIT_CORE, &sinNucleo);
+#endif
+#ifdef __linux__
+    (void)prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 #endif
 }
 

@@ -17,4 +17,13 @@ bool ErrorEsTerminal();
 // longer show it. Does nothing where the system keeps no such copy.
 void OcultarEnLineaDeComandos(int argc, char** argv, const QString& secreto);
 
+// Keeps what the process holds in memory (the connection's password) out of
+// files and other processes' reach: on POSIX systems a crash writes no core
+// file (the core-size limit, soft and hard, becomes 0, so nothing later can
+// raise it again); on Linux the process also stops being "dumpable", so other
+// processes of the same user can neither attach a debugger to it nor read
+// its /proc/<pid>/mem. Call it early, before the password is read. Does
+// nothing on Windows.
+void ProtegerSecretos();
+
 }  // namespace plataforma
