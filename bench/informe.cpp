@@ -1,0 +1,164 @@
+#include "bench/informe.h"
+
+#include "bench/mediana.h"
+
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+// A list that loads in this time is well under a second for the operator.
+constexpr double ListaObjetivoMs = 500;
+// Memory that grows by less than this per 1000 more rows, or by less than
+// the engines' own caches in all (SQLite's page cache is 2 MiB by default),
+// does not grow with the rows: holding them would cost hundreds of KiB per
+// 1000 rows.
+constexpr double CrecimientoPlanoKbPor1000 = 16;
+constexpr long long CrecimientoPlanoKb = 2048;
+
+double Ms(double ns) {
+    return ns / 1e6;
+}
+
+QString Tiempos(const std::vector<qint64>& ns) {
+    QStringList partes;
+    for (qint64 valor : ns) partes << QString::number(Ms(static_cast<double>(valor)), 'f', 1);
+    return partes.join(u' ');
+}
+
+std::optional<long long> MayorCrecimiento(const std::vector<MedidaRonda>& rondas) {
+    std::optional<long long> mayor;
+    for (const MedidaRonda& ronda : rondas)
+        if (const auto crecimiento = ronda.CrecimientoKb()) mayor = std::max(mayor.value_or(*crecimiento), *crecimiento);
+    return mayor;
+}
+
+QString Mib(const std::optional<long long>& kb) {
+    return kb ? QStringLiteral("%1 MiB").arg(static_cast<double>(*kb) / 1024, 0, 'f', 1) : QStringLiteral("n/a");
+}
+
+void ImprimirCopias(QTextStream& salida, const std::vector<ResultadoMotor>& resultados, int rondas,
+                    QStringList& fallidos) {
+    salida << QStringLiteral("Structure copy: the program's copy (CopiarEstructura, scripted operator, progress "
+                             "calls included)\nagainst the database's own INSERT ... SELECT of the same rows, five "
+                             "tables in one transaction.\nMedian of %1 rounds, times in ms.\n\n")
+                  .arg(rondas);
+    salida << QStringLiteral("%1 %2 %3 %4 %5 %6  %7 | %8\n")
+                  .arg(QStringLiteral("engine"), -9)
+                  .arg(QStringLiteral("rows"), 7)
+                  .arg(QStringLiteral("copy"), 9)
+                  .arg(QStringLiteral("INSERT..SELECT"), 14)
+                  .arg(QStringLiteral("ratio"), 6)
+                  .arg(QStringLiteral("target"), 7)
+                  .arg(QStringLiteral("copy runs"), -22)
+                  .arg(QStringLiteral("INSERT..SELECT runs"));
+    for (const ResultadoMotor& motor : resultados) {
+        const double objetivo = RazonObjetivo(motor.motor);
+        for (const ResultadoMotor::Tamano& tamano : motor.tamanos) {
+            std::vector<qint64> copia, sql;
+            for (const MedidaRonda& ronda : tamano.rondas) {
+                copia.push_back(ronda.copiaNs);
+                sql.push_back(ronda.sqlNs);
+            }
+            const double razon = Mediana(copia) / std::max(Mediana(sql), 1.0);
+            const bool cumple = razon <= objetivo;
+            if (!cumple)
+                fallidos << QStringLiteral("%1, %2 rows: ratio %3 > %4")
+                                .arg(NombreMotor(motor.motor))
+                                .arg(tamano.hijas)
+                                .arg(razon, 0, 'f', 2)
+                                .arg(objetivo);
+            salida << QStringLiteral("%1 %2 %3 %4 %5 %6  %7 | %8\n")
+                          .arg(NombreMotor(motor.motor), -9)
+                          .arg(tamano.hijas, 7)
+                          .arg(Ms(Mediana(copia)), 9, 'f', 1)
+                          .arg(Ms(Mediana(sql)), 14, 'f', 1)
+                          .arg(razon, 6, 'f', 2)
+                          .arg(QStringLiteral("<=%1 %2").arg(objetivo).arg(cumple ? QStringLiteral("ok") : QStringLiteral("NO")), 7)
+                          .arg(Tiempos(copia), -22)
+                          .arg(Tiempos(sql));
+        }
+    }
+}
+
+void ImprimirMemoria(QTextStream& salida, const std::vector<ResultadoMotor>& resultados, QStringList& fallidos) {
+    salida << QStringLiteral("\nPeak memory growth of the copy, in a child process: peak resident set during the "
+                             "copy\nminus the resident set right before it, the largest of the rounds.\n\n");
+    for (const ResultadoMotor& motor : resultados) {
+        if (motor.tamanos.empty()) continue;
+        QStringList columnas;
+        for (const ResultadoMotor::Tamano& tamano : motor.tamanos)
+            columnas << QStringLiteral("%1 rows: %2").arg(tamano.hijas).arg(Mib(MayorCrecimiento(tamano.rondas)));
+        QString veredicto;
+        const ResultadoMotor::Tamano& menor = motor.tamanos.front();
+        const ResultadoMotor::Tamano& mayor = motor.tamanos.back();
+        const auto desde = MayorCrecimiento(menor.rondas), hasta = MayorCrecimiento(mayor.rondas);
+        if (desde && hasta && mayor.hijas > menor.hijas) {
+            const double porMil = static_cast<double>(*hasta - *desde) * 1000 / static_cast<double>(mayor.hijas - menor.hijas);
+            const bool plano = porMil < CrecimientoPlanoKbPor1000 || *hasta - *desde < CrecimientoPlanoKb;
+            veredicto = QStringLiteral("  -> %1 KiB per 1000 more rows: %2")
+                            .arg(porMil, 0, 'f', 1)
+                            .arg(plano ? QStringLiteral("does not grow with the rows")
+                                       : QStringLiteral("GROWS with the rows"));
+            if (!plano) fallidos << QStringLiteral("%1: memory grows with the rows").arg(NombreMotor(motor.motor));
+        }
+        bool reiniciado = true;
+        for (const ResultadoMotor::Tamano& tamano : motor.tamanos)
+            for (const MedidaRonda& ronda : tamano.rondas) reiniciado = reiniciado && ronda.picoDeLaCopia;
+        salida << QStringLiteral("%1 %2%3%4\n")
+                      .arg(NombreMotor(motor.motor), -9)
+                      .arg(columnas.join(QStringLiteral(", ")), veredicto,
+                           reiniciado ? QString() : QStringLiteral(" (peak since process start)"));
+    }
+}
+
+void ImprimirLista(QTextStream& salida, const std::vector<ResultadoMotor>& resultados, QStringList& fallidos) {
+    bool encabezado = false;
+    for (const ResultadoMotor& motor : resultados) {
+        if (motor.listaNs.empty()) continue;
+        if (!encabezado) {
+            salida << QStringLiteral("\nLoading the list of interfaces (the window's Inicializa, offscreen, until "
+                                     "painted), median of the loads:\n\n");
+            encabezado = true;
+        }
+        const double mediana = Ms(Mediana(motor.listaNs));
+        const bool cumple = mediana < ListaObjetivoMs;
+        if (!cumple)
+            fallidos << QStringLiteral("%1: the list of %2 takes %3 ms")
+                            .arg(NombreMotor(motor.motor))
+                            .arg(motor.nombresLista)
+                            .arg(mediana, 0, 'f', 1);
+        salida << QStringLiteral("%1 %2 names: %3 ms (runs %4)  target < %5 ms: %6\n")
+                      .arg(NombreMotor(motor.motor), -9)
+                      .arg(motor.nombresLista)
+                      .arg(mediana, 0, 'f', 1)
+                      .arg(Tiempos(motor.listaNs))
+                      .arg(ListaObjetivoMs)
+                      .arg(cumple ? QStringLiteral("ok") : QStringLiteral("NO"));
+    }
+}
+
+}  // namespace
+
+double RazonObjetivo(MotorBench motor) {
+    return motor == MotorBench::Sqlite ? 3.0 : 8.0;
+}
+
+QStringList ImprimirInforme(const std::vector<ResultadoMotor>& resultados, int rondas) {
+    QStringList fallidos;
+    QString texto;
+    QTextStream salida(&texto);
+    for (const ResultadoMotor& motor : resultados)
+        salida << QStringLiteral("%1 %2\n").arg(NombreMotor(motor.motor), -9).arg(motor.version);
+    salida << u'\n';
+    ImprimirCopias(salida, resultados, rondas, fallidos);
+    ImprimirMemoria(salida, resultados, fallidos);
+    ImprimirLista(salida, resultados, fallidos);
+    for (const ResultadoMotor& motor : resultados)
+        if (!motor.error.isEmpty())
+            salida << QStringLiteral("\n%1: measurements stopped: %2\n").arg(NombreMotor(motor.motor), motor.error);
+    salida.flush();
+    std::fputs(texto.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    return fallidos;
+}

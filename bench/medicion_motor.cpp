@@ -1,0 +1,75 @@
+#include "bench/medicion_motor.h"
+
+#include "bench/carga_lista.h"
+#include "bench/esquema_bench.h"
+#include "bench/proceso_hijo.h"
+#include "framework/conexion.h"
+#include "framework/obj_datos.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <cstdio>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+void Aviso(const QString& texto) {
+    std::fprintf(stderr, "utlbench: %s\n", qPrintable(texto));
+    std::fflush(stderr);
+}
+
+QString VersionMotor(MotorBench motor) {
+    if (motor == MotorBench::Sqlite) return QStringLiteral("SQLite %1").arg(QLatin1String(sqlite3_libversion()));
+    QSqlQuery consulta(ObjDatos().ConexionAbierta().Base());
+    if (!consulta.exec(QStringLiteral("SHOW server_version")) || !consulta.next()) return QStringLiteral("PostgreSQL");
+    return QStringLiteral("PostgreSQL %1 over ODBC").arg(consulta.value(0).toString());
+}
+
+void CrearArchivoSqlite(const QString& ruta) {
+    if (QFile::exists(ruta)) return;
+    QFile archivo(ruta);  // an empty file is an empty SQLite database
+    if (!archivo.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create " + ruta.toStdString());
+}
+
+}  // namespace
+
+ResultadoMotor MedirMotor(MotorBench motor, const QString& destino, const OpcionesBench& opciones) {
+    ResultadoMotor resultado;
+    resultado.motor = motor;
+    const EsquemaBench esquema(motor);
+    try {
+        if (motor == MotorBench::Sqlite) CrearArchivoSqlite(destino);
+        for (long long hijas : opciones.tamanos) {
+            Aviso(QStringLiteral("%1: writing an interface of %2 child rows").arg(NombreMotor(motor)).arg(hijas));
+            ConectarBench(motor, destino);
+            resultado.version = VersionMotor(motor);
+            esquema.Crear();
+            esquema.LlenarInterface(InterfaceOrigen, hijas);
+            // The child has the database to itself.
+            ObjDatos().Desconectar();
+            Aviso(QStringLiteral("%1: copying %2 child rows, %3 rounds").arg(NombreMotor(motor)).arg(hijas).arg(opciones.rondas));
+            resultado.tamanos.push_back({hijas, MedirEnHijo(motor, hijas, destino, opciones.rondas)});
+        }
+        if (opciones.cabecerasLista > 0) {
+            Aviso(QStringLiteral("%1: listing %2 interfaces").arg(NombreMotor(motor)).arg(opciones.cabecerasLista));
+            ConectarBench(motor, destino);
+            resultado.version = VersionMotor(motor);
+            esquema.Crear();
+            esquema.LlenarCabeceras(opciones.cabecerasLista);
+            resultado.nombresLista = opciones.cabecerasLista;
+            resultado.listaNs = MedirCargaLista(opciones.rondas, opciones.cabecerasLista);
+        }
+    } catch (const std::exception& error) {
+        resultado.error = QString::fromUtf8(error.what());
+        Aviso(QStringLiteral("%1: %2").arg(NombreMotor(motor), resultado.error));
+    }
+    try {
+        ConectarBench(motor, destino);
+        esquema.Eliminar();
+    } catch (const std::exception& error) {
+        Aviso(QStringLiteral("%1: the benchmark's tables stay: %2").arg(NombreMotor(motor), QString::fromUtf8(error.what())));
+    }
+    ObjDatos().Desconectar();
+    return resultado;
+}

@@ -1,0 +1,50 @@
+#include "bench/medida_ronda.h"
+
+#include <QStringList>
+
+namespace {
+const QString Marca = QStringLiteral("ronda");
+
+QString Opcional(const std::optional<long long>& valor) {
+    return valor ? QString::number(*valor) : QStringLiteral("-");
+}
+
+std::optional<long long> LeerOpcional(const QString& texto, bool& valido) {
+    if (texto == QLatin1String("-")) return std::nullopt;
+    bool numero = false;
+    const long long valor = texto.toLongLong(&numero);
+    valido = valido && numero;
+    return valor;
+}
+}  // namespace
+
+std::optional<long long> MedidaRonda::CrecimientoKb() const {
+    if (!residenteKb || !picoKb) return std::nullopt;
+    return *picoKb - *residenteKb;
+}
+
+// "ronda <copy ns> <sql ns> <rss KiB|-> <peak KiB|-> <0|1>"
+QString MedidaRonda::ComoLinea() const {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(Marca)
+        .arg(copiaNs)
+        .arg(sqlNs)
+        .arg(Opcional(residenteKb), Opcional(picoKb))
+        .arg(picoDeLaCopia ? 1 : 0);
+}
+
+std::optional<MedidaRonda> MedidaRonda::DeLinea(const QString& linea) {
+    const QStringList partes = linea.trimmed().split(u' ', Qt::SkipEmptyParts);
+    if (partes.size() != 6 || partes[0] != Marca) return std::nullopt;
+    MedidaRonda medida;
+    bool valido = true, numero = false;
+    medida.copiaNs = partes[1].toLongLong(&numero);
+    valido = valido && numero;
+    medida.sqlNs = partes[2].toLongLong(&numero);
+    valido = valido && numero;
+    medida.residenteKb = LeerOpcional(partes[3], valido);
+    medida.picoKb = LeerOpcional(partes[4], valido);
+    medida.picoDeLaCopia = partes[5] == QLatin1String("1");
+    if (!valido) return std::nullopt;
+    return medida;
+}

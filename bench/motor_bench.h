@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The database engines the benchmark measures.
+enum class MotorBench { Sqlite, Postgres };
+
+QString NombreMotor(MotorBench motor);
+std::optional<MotorBench> MotorDeNombre(const QString& nombre);
+
+// Connects the program's data object (ObjDatos) to `destino`: an SQLite file
+// path, or an ODBC data source whose user and password come from
+// UTL_TEST_PG_USER and UTL_TEST_PG_PASSWORD. Raises std::runtime_error with
+// the driver's reason when the connection does not open.
+void ConectarBench(MotorBench motor, const QString& destino);

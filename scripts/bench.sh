@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The benchmark: installs the dependencies (scripts/install-deps.sh), builds
+# utlbench in Release in build-bench/, starts a throwaway PostgreSQL in
+# build-bench/pgtest, runs the benchmark on SQLite and on PostgreSQL over
+# ODBC, and stops the server on every exit.
+#
+#   scripts/bench.sh [utlbench arguments, e.g. --rows 10000,100000 --rounds 3]
+#
+# Exits with utlbench's status: 0 when every measurement completed (missed
+# targets are listed in its output, not in the status).
+set -euo pipefail
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+BENCH_DIR="$UTL_ROOT/build-bench"
+PG_DIR="$BENCH_DIR/pgtest"
+
+stop_pg() {
+  bash "$UTL_ROOT/scripts/pg-test-server.sh" stop "$PG_DIR" >/dev/null 2>&1 || true
+}
+
+# Ctrl-C or a kill still runs the EXIT trap that stops the server.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+utl_log "dependencies"
+utl_install_deps
+
+utl_log "build (Release) in build-bench/"
+cmake -S "$UTL_ROOT" -B "$BENCH_DIR" -DCMAKE_BUILD_TYPE=Release -DUTL_BENCH=ON >/dev/null
+cmake --build "$BENCH_DIR" -j2 --target utlbench
+
+utl_log "PostgreSQL test server in build-bench/pgtest"
+trap stop_pg EXIT
+eval "$(bash "$UTL_ROOT/scripts/pg-test-server.sh" start "$PG_DIR")"
+
+utl_log "utlbench $*"
+"$BENCH_DIR/bench/utlbench" "$@"
