@@ -1,0 +1,67 @@
+#include "copy/consola.h"
+
+#include "copy/consola_argumentos.h"
+#include "copy/consola_ayuda.h"
+#include "copy/consola_codigos.h"
+#include "copy/consola_copia.h"
+#include "copy/consola_lista.h"
+#include "copy/consola_operador.h"
+#include "copy/consola_salida.h"
+#include "framework/error_sistema.h"
+#include "framework/obj_datos.h"
+#include "startup/inicio_sistema.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int Ejecutar(const OrdenConsola& orden, const std::function<void()>& alIniciar) {
+    Inicio_Sistema();
+    if (alIniciar) alIniciar();
+    // The start-up ends the program when it cannot connect; a start-up that
+    // stopped before connecting still leaves nothing to work on.
+    if (!ObjDatos().Conectado()) {
+        EscribirAviso(QStringLiteral("utlinterf: no hay conexión con la base de datos."));
+        return SalidaConsola::BaseDatos;
+    }
+    return orden.comando == OrdenConsola::Comando::Listar ? ListarInterfaces() : CopiarDesdeConsola(orden);
+}
+
+// Closes the connection when the command ends, while the application object
+// still exists: nothing of the database is left for the program's exit.
+class ConexionCerradaAlFinal {
+public:
+    ConexionCerradaAlFinal() = default;
+    ~ConexionCerradaAlFinal() { ObjDatos().Desconectar(); }
+    ConexionCerradaAlFinal(const ConexionCerradaAlFinal&) = delete;
+    ConexionCerradaAlFinal& operator=(const ConexionCerradaAlFinal&) = delete;
+};
+
+}  // namespace
+
+int EjecutarConsola(const OrdenConsola& orden, const std::function<void()>& alIniciar) {
+    if (orden.comando == OrdenConsola::Comando::Ayuda) {
+        EscribirResultado(TextoAyuda());
+        return SalidaConsola::Hecho;
+    }
+    if (!orden.Valida()) {
+        EscribirAviso(QStringLiteral("utlinterf: %1.\n«utlinterf --help» muestra el uso.").arg(orden.errorUso));
+        return SalidaConsola::Uso;
+    }
+
+    SilenciarAvisosDeQt();
+    OperadorLineaComandos operador(orden.reemplazar);
+    const OperadorInstalado instalado(operador);
+    const ConexionCerradaAlFinal cierre;
+    int codigo = SalidaConsola::BaseDatos;
+    try {
+        codigo = Ejecutar(orden, alIniciar);
+    } catch (const ErrorSistema& error) {
+        EscribirAviso(QStringLiteral("utlinterf: ") + error.TextoCompleto());
+    } catch (const std::exception& error) {
+        EscribirAviso(QStringLiteral("utlinterf: ") + QString::fromUtf8(error.what()));
+    }
+    std::fflush(stdout);
+    return codigo;
+}

@@ -1,0 +1,107 @@
+#include "copy/consola_copia.h"
+
+#include "copy/consola_argumentos.h"
+#include "copy/consola_codigos.h"
+#include "copy/consola_salida.h"
+#include "copy/copia_estructura.h"
+#include "copy/mensajes_copia.h"
+#include "copy/tablas_interface.h"
+#include "framework/error_sistema.h"
+#include "framework/obj_datos.h"
+#include "framework/obj_utiles.h"
+#include "framework/recordset.h"
+#include "framework/texto.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace {
+
+using FilasPorTabla = std::array<long long, 5>;
+
+const QString kContexto = QStringLiteral("--copy");
+
+int Rechazar(const QString& motivo) {
+    EscribirAviso(QStringLiteral("utlinterf: no se copia: %1 No se cambió nada.").arg(motivo));
+    return SalidaConsola::Rechazada;
+}
+
+// The rows of interface `nombre` (compared trimmed) in each of the five tables.
+FilasPorTabla ContarFilas(const QString& nombre) {
+    FilasPorTabla filas{};
+    for (std::size_t i = 0; i < TablasInterface().size(); ++i) {
+        Recordset rs;
+        ObjDatos().AbrirRecordset(rs, TablasInterface()[i].Conteo(), Ado::CursorSoloAdelante,
+                                  Ado::BloqueoSoloLectura, Ado::ComandoSinEspecificar, {nombre});
+        filas[i] = rs.FinDatos() ? 0 : rs.Valor(0).toLongLong();
+    }
+    return filas;
+}
+
+void EscribirFilas(const FilasPorTabla& filas) {
+    for (std::size_t i = 0; i < TablasInterface().size(); ++i)
+        EscribirResultado(QStringLiteral("%1\t%2").arg(TablasInterface()[i].tabla).arg(filas[i]));
+}
+
+// What the copy would do, and nothing done.
+void Simular(const QString& origen, const QString& nuevo, bool reemplaza, FilasPorTabla copiadas) {
+    if (reemplaza) {
+        EscribirResultado(QStringLiteral("Se borrarían las filas de «%1»:").arg(nuevo));
+        EscribirFilas(ContarFilas(nuevo));
+    }
+    copiadas[0] = std::min(copiadas[0], 1LL);  // only the first header row is copied
+    EscribirResultado(QStringLiteral("Se copiarían las filas de «%1» como «%2»:").arg(origen, nuevo));
+    EscribirFilas(copiadas);
+    EscribirAviso(QStringLiteral("utlinterf: simulación (--dry-run): no se escribió nada."));
+}
+
+int Copiar(const QString& origen, const QString& nuevo) {
+    const ResultadoCopia resultado = CopiarEstructura(origen, nuevo);
+    switch (resultado.fin) {
+    case ResultadoCopia::Fin::Copiada:
+        EscribirFilas(resultado.copiadas);
+        return SalidaConsola::Hecho;
+    case ResultadoCopia::Fin::Anulada:
+        EscribirAviso(QStringLiteral("utlinterf: la copia se abandonó tras un error: no se guardó nada."));
+        return SalidaConsola::BaseDatos;
+    case ResultadoCopia::Fin::ReemplazoRechazado:
+        // Created by someone else since the check: still not replaced unasked.
+        return Rechazar(QStringLiteral("la interface «%1» ya existe; para reemplazarla indique --replace.").arg(nuevo));
+    case ResultadoCopia::Fin::SinSeleccion:
+    case ResultadoCopia::Fin::MismoNombre:
+        break;
+    }
+    return SalidaConsola::Rechazada;  // the copy told its own reason
+}
+
+}  // namespace
+
+int CopiarDesdeConsola(const OrdenConsola& orden) {
+    const QString origen = QuitarEspacios(orden.origen);
+    const QString nuevo = QuitarEspacios(orden.nuevo);
+    if (origen.isEmpty()) return Rechazar(QStringLiteral("falta el nombre de la interface de origen (--copy)."));
+    if (nuevo.isEmpty()) return Rechazar(QStringLiteral("falta el nuevo nombre (--to)."));
+    if (origen.compare(nuevo, Qt::CaseInsensitive) == 0) return Rechazar(MensajeCopia::MismoNombre + QLatin1Char('.'));
+
+    FilasPorTabla filasOrigen{};
+    bool existeNuevo = false;
+    try {
+        filasOrigen = ContarFilas(origen);
+        if (std::accumulate(filasOrigen.begin(), filasOrigen.end(), 0LL) == 0)
+            return Rechazar(QStringLiteral("no existe la interface «%1».").arg(origen));
+        existeNuevo = ObjDatos().ExisteRegistro(QStringLiteral("V_ta_interfaces"), nuevo, QStringLiteral("nombre"),
+                                                Ado::TipoTexto, QString());
+        if (existeNuevo && !orden.reemplazar)
+            return Rechazar(
+                QStringLiteral("la interface «%1» ya existe; para reemplazarla indique --replace.").arg(nuevo));
+        if (orden.simular) {
+            Simular(origen, nuevo, existeNuevo, filasOrigen);
+            return SalidaConsola::Hecho;
+        }
+    } catch (const ErrorSistema& error) {
+        ObjUtiles().MostrarError(error, kContexto);
+        return SalidaConsola::BaseDatos;
+    }
+    return Copiar(origen, nuevo);
+}
