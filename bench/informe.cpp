@@ -41,24 +41,30 @@ void ImprimirCopias(QTextStream& salida, const std::vector<ResultadoMotor>& resu
                     QStringList& fallidos) {
     salida << QStringLiteral("Structure copy: the program's copy (CopiarEstructura, scripted operator, progress "
                              "calls included)\nagainst the database's own INSERT ... SELECT of the same rows, five "
-                             "tables in one transaction.\nMedian of %1 rounds, times in ms.\n\n")
+                             "tables in one transaction.\nMedian of %1 rounds, times in ms; \"cpu\" is the "
+                             "benchmark process's own processor time\n(for PostgreSQL the server's work is not in "
+                             "it).\n\n")
                   .arg(rondas);
-    salida << QStringLiteral("%1 %2 %3 %4 %5 %6  %7 | %8\n")
+    salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9 | %10\n")
                   .arg(QStringLiteral("engine"), -9)
                   .arg(QStringLiteral("rows"), 7)
                   .arg(QStringLiteral("copy"), 9)
                   .arg(QStringLiteral("INSERT..SELECT"), 14)
                   .arg(QStringLiteral("ratio"), 6)
                   .arg(QStringLiteral("target"), 7)
+                  .arg(QStringLiteral("copy cpu"), 9)
+                  .arg(QStringLiteral("SQL cpu"), 8)
                   .arg(QStringLiteral("copy runs"), -22)
                   .arg(QStringLiteral("INSERT..SELECT runs"));
     for (const ResultadoMotor& motor : resultados) {
         const double objetivo = RazonObjetivo(motor.motor);
         for (const ResultadoMotor::Tamano& tamano : motor.tamanos) {
-            std::vector<qint64> copia, sql;
+            std::vector<qint64> copia, sql, copiaCpu, sqlCpu;
             for (const MedidaRonda& ronda : tamano.rondas) {
                 copia.push_back(ronda.copiaNs);
                 sql.push_back(ronda.sqlNs);
+                copiaCpu.push_back(ronda.copiaCpuNs);
+                sqlCpu.push_back(ronda.sqlCpuNs);
             }
             const double razon = Mediana(copia) / std::max(Mediana(sql), 1.0);
             const bool cumple = razon <= objetivo;
@@ -68,13 +74,15 @@ void ImprimirCopias(QTextStream& salida, const std::vector<ResultadoMotor>& resu
                                 .arg(tamano.hijas)
                                 .arg(razon, 0, 'f', 2)
                                 .arg(objetivo);
-            salida << QStringLiteral("%1 %2 %3 %4 %5 %6  %7 | %8\n")
+            salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9 | %10\n")
                           .arg(NombreMotor(motor.motor), -9)
                           .arg(tamano.hijas, 7)
                           .arg(Ms(Mediana(copia)), 9, 'f', 1)
                           .arg(Ms(Mediana(sql)), 14, 'f', 1)
                           .arg(razon, 6, 'f', 2)
                           .arg(QStringLiteral("<=%1 %2").arg(objetivo).arg(cumple ? QStringLiteral("ok") : QStringLiteral("NO")), 7)
+                          .arg(Ms(Mediana(copiaCpu)), 9, 'f', 1)
+                          .arg(Ms(Mediana(sqlCpu)), 8, 'f', 1)
                           .arg(Tiempos(copia), -22)
                           .arg(Tiempos(sql));
         }

@@ -23,28 +23,36 @@ std::optional<long long> MedidaRonda::CrecimientoKb() const {
     return *picoKb - *residenteKb;
 }
 
-// "ronda <copy ns> <sql ns> <rss KiB|-> <peak KiB|-> <0|1>"
+// "ronda <copy ns> <sql ns> <copy cpu ns> <sql cpu ns> <rss KiB|-> <peak KiB|-> <0|1>"
 QString MedidaRonda::ComoLinea() const {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
         .arg(Marca)
         .arg(copiaNs)
         .arg(sqlNs)
+        .arg(copiaCpuNs)
+        .arg(sqlCpuNs)
         .arg(Opcional(residenteKb), Opcional(picoKb))
         .arg(picoDeLaCopia ? 1 : 0);
 }
 
 std::optional<MedidaRonda> MedidaRonda::DeLinea(const QString& linea) {
     const QStringList partes = linea.trimmed().split(u' ', Qt::SkipEmptyParts);
-    if (partes.size() != 6 || partes[0] != Marca) return std::nullopt;
+    if (partes.size() != 8 || partes[0] != Marca) return std::nullopt;
     MedidaRonda medida;
-    bool valido = true, numero = false;
-    medida.copiaNs = partes[1].toLongLong(&numero);
-    valido = valido && numero;
-    medida.sqlNs = partes[2].toLongLong(&numero);
-    valido = valido && numero;
-    medida.residenteKb = LeerOpcional(partes[3], valido);
-    medida.picoKb = LeerOpcional(partes[4], valido);
-    medida.picoDeLaCopia = partes[5] == QLatin1String("1");
+    bool valido = true;
+    const auto entero = [&](const QString& texto) {
+        bool numero = false;
+        const qint64 valor = texto.toLongLong(&numero);
+        valido = valido && numero;
+        return valor;
+    };
+    medida.copiaNs = entero(partes[1]);
+    medida.sqlNs = entero(partes[2]);
+    medida.copiaCpuNs = entero(partes[3]);
+    medida.sqlCpuNs = entero(partes[4]);
+    medida.residenteKb = LeerOpcional(partes[5], valido);
+    medida.picoKb = LeerOpcional(partes[6], valido);
+    medida.picoDeLaCopia = partes[7] == QLatin1String("1");
     if (!valido) return std::nullopt;
     return medida;
 }

@@ -10,6 +10,8 @@
 struct MedidaRonda {
     qint64 copiaNs = 0;
     qint64 sqlNs = 0;
+    qint64 copiaCpuNs = 0;                  // this process's processor time during the copy
+    qint64 sqlCpuNs = 0;                    // the same during INSERT ... SELECT
     std::optional<long long> residenteKb;   // resident set right before the copy
     std::optional<long long> picoKb;        // peak resident set during the copy
     bool picoDeLaCopia = false;             // the peak was reset right before the copy

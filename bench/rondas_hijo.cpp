@@ -1,12 +1,12 @@
 #include "bench/rondas_hijo.h"
 
+#include "bench/cronometro.h"
 #include "bench/esquema_bench.h"
 #include "bench/medida_ronda.h"
 #include "bench/memoria_proceso.h"
 #include "bench/operador_bench.h"
 #include "copy/copia_estructura.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <cstdio>
 #include <stdexcept>
@@ -35,10 +35,10 @@ MedidaRonda CopiarConPrograma(const EsquemaBench& esquema, OperadorBench& operad
     medida.picoDeLaCopia = memoria_proceso::ReiniciarPico();
     medida.residenteKb = memoria_proceso::ResidenteKb();
 
-    QElapsedTimer reloj;
-    reloj.start();
+    const Cronometro cronometro;
     const ResultadoCopia resultado = CopiarEstructura(InterfaceOrigen, InterfaceCopia);
-    medida.copiaNs = reloj.nsecsElapsed();
+    medida.copiaNs = cronometro.Ns();
+    medida.copiaCpuNs = cronometro.CpuNs();
     medida.picoKb = memoria_proceso::PicoKb();
 
     if (resultado.fin != ResultadoCopia::Fin::Copiada)
@@ -73,10 +73,10 @@ void EjecutarRondas(MotorBench motor, long long hijas, const QString& destino, i
         MedidaRonda medida = CopiarConPrograma(esquema, operador, esperadas);
         esquema.Borrar(InterfaceCopia);
 
-        QElapsedTimer reloj;
-        reloj.start();
+        const Cronometro cronometro;
         esquema.CopiarConSql(InterfaceOrigen, InterfaceCopia);
-        medida.sqlNs = reloj.nsecsElapsed();
+        medida.sqlNs = cronometro.Ns();
+        medida.sqlCpuNs = cronometro.CpuNs();
         ExigirFilas(esperadas, esquema.Contar(InterfaceCopia), QStringLiteral("rows INSERT ... SELECT stored"));
         esquema.Borrar(InterfaceCopia);
 

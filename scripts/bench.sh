@@ -27,8 +27,8 @@ utl_log "dependencies"
 utl_install_deps
 
 utl_log "build (Release) in build-bench/"
-cmake -S "$UTL_ROOT" -B "$BENCH_DIR" -DCMAKE_BUILD_TYPE=Release -DUTL_BENCH=ON >/dev/null
-cmake --build "$BENCH_DIR" -j2 --target utlbench
+cmake -S "$UTL_ROOT" -B "$BENCH_DIR" -DCMAKE_BUILD_TYPE=Release -DUTL_BENCH=ON >&2
+cmake --build "$BENCH_DIR" -j2 --target utlbench >&2
 
 utl_log "PostgreSQL test server in build-bench/pgtest"
 trap stop_pg EXIT
