@@ -33,6 +33,7 @@ void CopiarTabla(std::size_t indice, Recordsets& rs, const QString& nuevo,
     Recordset& origen = rs.origen[indice];
     Recordset& destino = rs.destino[indice];
     EscrituraLotes& escritura = *rs.escritura[indice];
+    CopiaFila copiaFila(tabla, nuevo);
 
     // A failed test that the operator ignores counts as passed.
     bool hayFilas = true;
@@ -48,10 +49,8 @@ void CopiarTabla(std::size_t indice, Recordsets& rs, const QString& nuevo,
             pasos.Paso([&] { texto = ObjUtiles().TextoAvance(); });
             pasos.Paso([&] { ObjProgreso().Avanzar(0, texto); });
         }
-        if (pasos.Paso([&] { destino.AgregarNuevo(); })) {
-            CopiarFila(origen, destino, tabla, nuevo, pasos);
-            pasos.Paso([&] { escritura.Guardar(destino.TomarFilaNueva()); });
-        }
+        Recordset::FilaNueva fila = copiaFila.Copiar(origen, destino, pasos);
+        if (!fila.columnas.isEmpty()) pasos.Paso([&] { escritura.Guardar(std::move(fila)); });
         if (tabla.esCabecera) break;  // only the first header row is copied
         pasos.Paso([&] { origen.MoverSiguiente(); });
     }

@@ -1,26 +1,84 @@
 #include "copy/copia_fila.h"
 
+#include <algorithm>
+
 #include "copy/pasos_copia.h"
 #include "copy/tablas_interface.h"
+#include "framework/error_sistema.h"
+#include "framework/insercion.h"
 #include "framework/obj_utiles.h"
-#include "framework/recordset.h"
 
-void CopiarFila(const Recordset& origen, Recordset& destino, const TablaInterface& tabla,
-                const QString& nuevoNombre, PasosCopia& pasos) {
-    int columnas = 0;
-    pasos.Paso([&] { columnas = origen.CantidadCampos(); });
-    for (int i = 0; i < columnas; ++i) {
+CopiaFila::CopiaFila(const TablaInterface& tabla, QString nuevoNombre)
+    : tabla_(tabla), nuevoNombre_(std::move(nuevoNombre)) {}
+
+void CopiaFila::Preparar(const Recordset& origen, Recordset& destino, PasosCopia& pasos) {
+    preparada_ = true;
+    int cantidad = 0;
+    pasos.Paso([&] { cantidad = origen.CantidadCampos(); });
+    for (int i = 0; i < cantidad; ++i) {
+        Columna columna;
         pasos.Paso([&] {
-            const QString nombre = origen.NombreCampo(i);
-            const QString limpio = nombre.trimmed();
-            if (limpio.compare(tabla.columnaClave, Qt::CaseInsensitive) == 0) {
-                destino.Asignar(tabla.columnaClave, nuevoNombre);
-            } else if (tabla.esCabecera && limpio.compare(ColumnaExporta, Qt::CaseInsensitive) == 0) {
-                const QVariant valor = origen.Valor(i);
-                destino.Asignar(nombre, valor.isNull() ? QVariant::fromValue<short>(0) : valor);
-            } else {
-                destino.Asignar(nombre, ObjUtiles().ValorNoNulo(origen.Valor(i), origen.TipoCampo(i)));
+            columna.nombreOrigen = origen.NombreCampo(i);
+            columna.tipo = origen.TipoCampo(i);
+            const QString limpio = columna.nombreOrigen.trimmed();
+            if (limpio.compare(tabla_.columnaClave, Qt::CaseInsensitive) == 0)
+                columna.regla = Regla::Clave;
+            else if (tabla_.esCabecera && limpio.compare(ColumnaExporta, Qt::CaseInsensitive) == 0)
+                columna.regla = Regla::Exporta;
+        });
+        const QString enTabla = destino.Destino().ColumnaDeTabla(
+            columna.regla == Regla::Clave ? tabla_.columnaClave : columna.nombreOrigen);
+        if (!enTabla.isEmpty()) {
+            // A later column of the same name overwrites the earlier one.
+            columna.posicion = static_cast<int>(columnasFila_.indexOf(enTabla));
+            if (columna.posicion < 0) {
+                columna.posicion = static_cast<int>(columnasFila_.size());
+                columnasFila_ << enTabla;
             }
+        }
+        columnas_.push_back(std::move(columna));
+    }
+}
+
+Recordset::FilaNueva CopiaFila::Copiar(const Recordset& origen, Recordset& destino, PasosCopia& pasos) {
+    if (!preparada_) Preparar(origen, destino, pasos);
+    QVariantList valores(columnasFila_.size());
+    std::vector<bool> asignada(columnasFila_.size(), false);
+    for (int i = 0; i < static_cast<int>(columnas_.size()); ++i) {
+        const Columna& columna = columnas_[i];
+        pasos.Paso([&] {
+            if (columna.posicion < 0)
+                throw ErrorSistema(NumeroError::ElementoNoEncontrado,
+                                   QStringLiteral("La tabla %1 no tiene el campo «%2».")
+                                       .arg(tabla_.tabla, columna.nombreOrigen));
+            QVariant& valor = valores[columna.posicion];
+            switch (columna.regla) {
+            case Regla::Clave:
+                valor = nuevoNombre_;
+                break;
+            case Regla::Exporta:
+                valor = origen.Valor(i);
+                if (valor.isNull()) valor = QVariant::fromValue<short>(0);
+                break;
+            case Regla::Valor:
+                valor = ObjUtiles().ValorNoNulo(origen.Valor(i), columna.tipo);
+                break;
+            }
+            asignada[columna.posicion] = true;
         });
     }
+
+    Recordset::FilaNueva fila{columnasFila_, std::move(valores)};
+    if (std::find(asignada.begin(), asignada.end(), false) != asignada.end()) {
+        // Columns whose value was not set stay out of the row, as they would
+        // in a new row of the table that nobody filled in.
+        Recordset::FilaNueva completa = std::move(fila);
+        fila = {};
+        for (qsizetype j = 0; j < completa.columnas.size(); ++j) {
+            if (!asignada[j]) continue;
+            fila.columnas << completa.columnas[j];
+            fila.valores << completa.valores[j];
+        }
+    }
+    return fila;
 }

@@ -1,15 +1,45 @@
 #pragma once
 
+#include "framework/recordset.h"
+
+#include <QMetaType>
 #include <QString>
+#include <vector>
 
 class PasosCopia;
-class Recordset;
 struct TablaInterface;
 
-// Fills the new row just added to `destino` from the current row of
-// `origen`, column by column in the source's order: the key column gets the
-// new name; on the header, a Null "Exporta" becomes 0; every other column is
-// carried over by the source column's name, never as a Null where its type
-// has an empty value. Each column assignment is one operation under `pasos`.
-void CopiarFila(const Recordset& origen, Recordset& destino, const TablaInterface& tabla,
-                const QString& nuevoNombre, PasosCopia& pasos);
+// Makes the new rows of one table from the rows of its source, column by
+// column in the source's order: the key column gets the new name; on the
+// header, a Null "Exporta" becomes 0; every other column is carried over by
+// the source column's name, never as a Null where its type has an empty
+// value. Each column is one operation under `pasos`: one that fails and is
+// ignored is left out of the row.
+//
+// The source's columns are matched to the table's once, at the first row;
+// every row after it only moves values.
+class CopiaFila {
+public:
+    CopiaFila(const TablaInterface& tabla, QString nuevoNombre);
+
+    // The new row made from the current row of `origen`, for the table that
+    // `destino` is open on.
+    Recordset::FilaNueva Copiar(const Recordset& origen, Recordset& destino, PasosCopia& pasos);
+
+private:
+    enum class Regla { Clave, Exporta, Valor };
+    struct Columna {
+        Regla regla = Regla::Valor;
+        QString nombreOrigen;   // as the source reports it
+        int posicion = -1;      // its place in the new row; -1: the table has no such column
+        QMetaType tipo;
+    };
+
+    void Preparar(const Recordset& origen, Recordset& destino, PasosCopia& pasos);
+
+    const TablaInterface& tabla_;
+    QString nuevoNombre_;
+    bool preparada_ = false;
+    std::vector<Columna> columnas_;
+    QStringList columnasFila_;  // the new row's columns, as the table names them
+};

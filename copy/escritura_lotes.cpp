@@ -8,10 +8,14 @@ EscrituraLotes::EscrituraLotes(Recordset& destino, Conexion& conexion, PasosCopi
     : destino_(destino), conexion_(conexion), pasos_(pasos) {}
 
 void EscrituraLotes::Guardar(Recordset::FilaNueva fila) {
-    if (!filas_.isEmpty() && fila.columnas != columnas_) Vaciar();
-    if (filas_.isEmpty()) {
+    // Rows of one table share one list of columns: telling it by its data
+    // spares comparing names on every row.
+    const bool mismasColumnas =
+        fila.columnas.constData() == columnas_.constData() || fila.columnas == columnas_;
+    if (!filas_.isEmpty() && !mismasColumnas) Vaciar();
+    if (filas_.isEmpty() && !mismasColumnas) {
         columnas_ = std::move(fila.columnas);
-        porLote_ = destino_.Destino().FilasPorSentencia(static_cast<int>(columnas_.size()));
+        porLote_ = destino_.Destino().FilasPorLote(static_cast<int>(columnas_.size()));
     }
     filas_ << std::move(fila.valores);
     if (filas_.size() >= porLote_) Vaciar();
@@ -26,7 +30,8 @@ void EscrituraLotes::Vaciar() {
         return;
     }
     try {
-        ConPuntoGuardado(conexion_, [&] { destino_.Destino().Insertar(columnas_, lote); });
+        // The rows of a batch stand or fall together.
+        ConPuntoGuardado(conexion_, [&] { destino_.Destino().Insertar(columnas_, lote); }, true);
         guardadas_ += lote.size();
         return;
     } catch (const TransaccionPerdida& perdida) {

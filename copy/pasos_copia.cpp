@@ -20,10 +20,11 @@ bool PasosCopia::PasoEnTransaccion(Conexion& conexion, const std::function<void(
     return Paso([&] { ConPuntoGuardado(conexion, operacion); });
 }
 
-void ConPuntoGuardado(Conexion& conexion, const std::function<void()>& operacion) {
+void ConPuntoGuardado(Conexion& conexion, const std::function<void()>& operacion, bool deshacerEntera) {
     // The embedded engine (and most servers) undo just the failed statement
     // and keep the transaction usable: no savepoint needed, none paid for.
-    if (!conexion.NecesitaPuntosGuardado()) {
+    const bool conPunto = conexion.NecesitaPuntosGuardado() || (deshacerEntera && conexion.AdmitePuntosGuardado());
+    if (!conPunto) {
         try {
             operacion();
         } catch (const ErrorSistema& error) {

@@ -24,6 +24,8 @@ public:
     bool PasoEnTransaccion(Conexion& conexion, const std::function<void()>& operacion);
 };
 
-// Runs `operacion` under a savepoint where the engine needs one, rolling
-// back to it when the operation fails (the error passes on).
-void ConPuntoGuardado(Conexion& conexion, const std::function<void()>& operacion);
+// Runs `operacion` under a savepoint where the engine needs one to keep the
+// transaction usable after a failure (and, with `deshacerEntera`, wherever
+// savepoints exist, so that an operation of several statements is undone
+// whole), rolling back to it when the operation fails; the error passes on.
+void ConPuntoGuardado(Conexion& conexion, const std::function<void()>& operacion, bool deshacerEntera = false);

@@ -27,8 +27,10 @@ public:
     // same call are not undone here (the caller's savepoint does that).
     virtual void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) = 0;
 
-    // The most rows that one call to Insertar sends in a single statement.
-    virtual int FilasPorSentencia(int columnas) const = 0;
+    // How many rows to hand to one call of Insertar: as many as one
+    // statement carries where a round trip is costly, a few hundred where
+    // each row is its own statement anyway.
+    virtual int FilasPorLote(int columnas) const = 0;
 
 protected:
     QStringList columnasTabla_;

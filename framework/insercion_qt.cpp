@@ -19,7 +19,7 @@ InsercionQt::InsercionQt(const QSqlDatabase& base, const QString& tabla) : base_
     for (int i = 0; i < registro.count(); ++i) columnasTabla_ << registro.fieldName(i);
 }
 
-int InsercionQt::FilasPorSentencia(int columnas) const {
+int InsercionQt::FilasPorLote(int columnas) const {
     return std::clamp(MaximoParametros / std::max(columnas, 1), 1, MaximoFilas);
 }
 
@@ -34,7 +34,7 @@ QSqlQuery& InsercionQt::Preparada(const QStringList& columnas, int filas) {
 }
 
 void InsercionQt::Insertar(const QStringList& columnas, const QList<QVariantList>& filas) {
-    const int porSentencia = FilasPorSentencia(static_cast<int>(columnas.size()));
+    const int porSentencia = FilasPorLote(static_cast<int>(columnas.size()));
     for (qsizetype desde = 0; desde < filas.size(); desde += porSentencia) {
         const int cuantas = static_cast<int>(std::min<qsizetype>(porSentencia, filas.size() - desde));
         QSqlQuery& consulta = Preparada(columnas, cuantas);

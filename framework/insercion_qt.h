@@ -14,12 +14,14 @@ public:
     InsercionQt(const QSqlDatabase& base, const QString& tabla);
 
     void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
-    int FilasPorSentencia(int columnas) const override;
+    int FilasPorLote(int columnas) const override;
+
+protected:
+    QSqlDatabase base_;
+    QString tabla_;
 
 private:
     QSqlQuery& Preparada(const QStringList& columnas, int filas);
 
-    QSqlDatabase base_;
-    QString tabla_;
     std::map<std::pair<QStringList, int>, QSqlQuery> preparadas_;
 };

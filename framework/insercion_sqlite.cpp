@@ -15,8 +15,14 @@ InsercionSqlite::~InsercionSqlite() {
 }
 
 sqlite3_stmt* InsercionSqlite::Preparada(const QStringList& columnas) {
+    // Batch after batch comes with the same list of columns.
+    if (ultima_ != nullptr && columnas.constData() == ultimasColumnas_.constData()) return ultima_;
     auto encontrada = preparadas_.find(columnas);
-    if (encontrada != preparadas_.end()) return encontrada->second;
+    if (encontrada != preparadas_.end()) {
+        ultimasColumnas_ = columnas;
+        ultima_ = encontrada->second;
+        return ultima_;
+    }
     const QString sql = SentenciaInsercion(tabla_, columnas, 1);
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* sentencia = nullptr;
@@ -24,6 +30,8 @@ sqlite3_stmt* InsercionSqlite::Preparada(const QStringList& columnas) {
         SQLITE_OK)
         throw ErrorDeSqlite(sqlite3_errcode(base_), sqlite3_errmsg(base_), sql);
     preparadas_.emplace(columnas, sentencia);
+    ultimasColumnas_ = columnas;
+    ultima_ = sentencia;
     return sentencia;
 }
 

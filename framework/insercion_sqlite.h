@@ -18,7 +18,7 @@ public:
     InsercionSqlite& operator=(const InsercionSqlite&) = delete;
 
     void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
-    int FilasPorSentencia(int) const override { return 1; }
+    int FilasPorLote(int) const override { return 256; }
 
 private:
     sqlite3_stmt* Preparada(const QStringList& columnas);
@@ -26,4 +26,6 @@ private:
     sqlite3* base_;
     QString tabla_;
     std::map<QStringList, sqlite3_stmt*> preparadas_;
+    QStringList ultimasColumnas_;
+    sqlite3_stmt* ultima_ = nullptr;
 };

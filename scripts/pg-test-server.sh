@@ -31,7 +31,7 @@ readonly DATABASE=utl
 readonly DSN=utl_pg
 
 usage() {
-  echo "usage: $0 start|stop|status DIR" >&2
+  echo "usage: $0 start|stop|status|pause|resume DIR" >&2
   exit 2
 }
 log() { printf 'pg-test-server: %s\n' "$*" >&2; }
@@ -39,7 +39,7 @@ die() { log "error: $*"; exit 1; }
 
 (($# == 2)) || usage
 action=$1
-case $action in start | stop | status) ;; *) usage ;; esac
+case $action in start | stop | status | pause | resume) ;; *) usage ;; esac
 
 # Settings left in the caller's environment (say, by an earlier eval of our
 # own output) must not steer the admin commands below.
@@ -118,6 +118,24 @@ if [[ $action == stop ]]; then
   # A runtime folder under /tmp is ours alone: remove it. DIR/server stays
   # for its log; the next start wipes it.
   remove_runtime_dir
+  exit 0
+fi
+
+# pause/resume: stop the running server and start it again later on the same
+# data, port and password, as a server that goes away under its clients does
+# (the fault tests use them).
+if [[ $action == pause ]]; then
+  is_running || die "not running ($dir)"
+  running_port >"$dir/paused_port"
+  as_server "$pgbin/pg_ctl" stop -D "$rt/data" -m fast -w -t 60 >/dev/null
+  exit 0
+fi
+
+if [[ $action == resume ]]; then
+  if is_running; then exit 0; fi
+  [[ -f "$dir/paused_port" ]] || die "not paused ($dir)"
+  as_server "$pgbin/pg_ctl" start -D "$rt/data" -l "$rt/server.log" -o "-p $(cat "$dir/paused_port")" -w -t 60 >/dev/null
+  rm -f "$dir/paused_port"
   exit 0
 fi
 

@@ -7,6 +7,7 @@
 #include "framework/conexion.h"
 #include "framework/obj_datos.h"
 #include "support/interfaces_prueba.h"
+#include "support/programa_prueba.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,51 +23,6 @@ namespace {
 // A guard against a program that never ends, not a measure of its speed.
 constexpr int kEsperaMaximaMs = 240'000;
 
-struct Ejecucion {
-    bool terminoNormal = false;
-    int codigo = -1;
-    QString salida;
-    QString errores;
-
-    // Standard output, one entry per line.
-    QStringList Lineas() const {
-        QStringList lineas = salida.split(QLatin1Char('\n'));
-        if (!lineas.isEmpty() && lineas.back().isEmpty()) lineas.removeLast();
-        return lineas;
-    }
-};
-
-// The environment of a machine without a display: the command line needs none.
-QProcessEnvironment EntornoSinPantalla() {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        entorno.remove(QString::fromLatin1(variable));
-    return entorno;
-}
-
-void Iniciar(QProcess& proceso, const QStringList& argumentos) {
-    proceso.setProcessEnvironment(EntornoSinPantalla());
-    proceso.start(QStringLiteral(UTL_EXECUTABLE), argumentos);
-}
-
-Ejecucion Esperar(QProcess& proceso) {
-    Ejecucion ejecucion;
-    const bool termino = proceso.waitForFinished(kEsperaMaximaMs);
-    EXPECT_TRUE(termino) << "utlinterf did not end: " << proceso.errorString().toStdString();
-    if (!termino) proceso.kill();
-    ejecucion.terminoNormal = termino && proceso.exitStatus() == QProcess::NormalExit;
-    ejecucion.codigo = proceso.exitCode();
-    ejecucion.salida = QString::fromUtf8(proceso.readAllStandardOutput());
-    ejecucion.errores = QString::fromLocal8Bit(proceso.readAllStandardError());
-    return ejecucion;
-}
-
-Ejecucion Ejecutar(const QStringList& argumentos) {
-    QProcess proceso;
-    Iniciar(proceso, argumentos);
-    return Esperar(proceso);
-}
-
 // What the copy writes on success, or a dry run under its heading: a line
 // per table with its name and the rows.
 QStringList LineasPorTabla(const std::array<long long, 5>& filas) {
@@ -74,13 +30,6 @@ QStringList LineasPorTabla(const std::array<long long, 5>& filas) {
     for (std::size_t i = 0; i < TablasInterface().size(); ++i)
         lineas << QStringLiteral("%1\t%2").arg(TablasInterface()[i].tabla).arg(filas[i]);
     return lineas;
-}
-
-std::string Mostrar(const Ejecucion& ejecucion) {
-    return QStringLiteral("exit %1\n--- stdout\n%2--- stderr\n%3")
-        .arg(ejecucion.codigo)
-        .arg(ejecucion.salida, ejecucion.errores)
-        .toStdString();
 }
 
 class ProgramaEnConsola : public PruebaInterfaces {
