@@ -99,6 +99,32 @@ long long PruebaInterfaces::CuantasEnTotal(const QString& nombre) {
     return total;
 }
 
+void PruebaInterfaces::SembrarGrande(const QString& nombre, int filasPorTabla) {
+    // SELECT <columns> over the numbers 1..filasPorTabla, as column i.
+    const auto serie = [&](const QString& columnas) {
+        return EsSqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                           "SELECT %2 FROM n")
+                                .arg(filasPorTabla)
+                                .arg(columnas)
+                          : QStringLiteral("SELECT %2 FROM generate_series(1, %1) AS n(i)").arg(filasPorTabla).arg(columnas);
+    };
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE, DESCRIPCION, TIPO, Exporta, IMPORTE) VALUES (?, 'grande', 'E', 1, 1.5)"),
+        {nombre});
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_DETALLE (INTERFACE, ORDEN, CAMPO, LONGITUD, DECIMALES, FORMATO, VALOR, "
+                       "FECHA, NOTA) ") +
+            serie(QStringLiteral("?, i, 'CAMPO_' || i, i % 100, 2, 'F', i * 1.5, '2025-01-01', 'nota'")),
+        {nombre});
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_AsignacionCampos (INTERFACE, ORDEN, CAMPO_ORIGEN, CAMPO_DESTINO, FACTOR) ") +
+            serie(QStringLiteral("?, i, 'O' || i, 'D' || i, 0.5")),
+        {nombre});
+    Sql(QStringLiteral("INSERT INTO V_TA_Interfaces_Equivalencia (INTERFACE, CAMPO, VALOR_ORIGEN, VALOR_DESTINO) ") +
+            serie(QStringLiteral("?, 'C' || i, 'V' || i, 'W' || i")),
+        {nombre});
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_FILTROS (NOMBRE_INTERFACE, ORDEN, CAMPO, OPERADOR, VALOR) ") +
+            serie(QStringLiteral("?, i, 'C' || i, '=', 'x'")),
+        {nombre});
+}
+
 QStringList PruebaInterfaces::TodoElContenido() {
     QStringList todo;
     for (const TablaInterface& tabla : TablasInterface()) {

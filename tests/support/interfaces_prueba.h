@@ -13,6 +13,10 @@ protected:
     // `clave` is the text stored in the key columns (default: the name).
     void Sembrar(const QString& nombre, int filas = 3, bool conCabecera = true, const QString& clave = {});
 
+    // Stores a large interface fast, with the database's own statements: a
+    // header and `filasPorTabla` rows in each child table.
+    void SembrarGrande(const QString& nombre, int filasPorTabla);
+
     // The rows of interface `nombre` in table `indice` (0 to 4), each as one
     // text of its non-key column values ("<NULL>" for Null, hex for binary),
     // sorted, so two interfaces compare as equal sets of rows.

@@ -44,6 +44,7 @@ void OperadorGuionado::ProgresoIniciar(const QString& titulo) {
 
 void OperadorGuionado::ProgresoAvanzar(const QString& texto) {
     ++avances;
+    if (alAvanzar) alAvanzar(avances);
     if (registrarAvances) eventos << QStringLiteral("Progreso Avanzar %1").arg(texto);
 }
 

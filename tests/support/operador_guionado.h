@@ -29,6 +29,9 @@ public:
     // Runs each time an error is shown, before the answer is taken: a test
     // removes the cause of a failure here to prove that retry then works.
     std::function<void()> alMostrarError;
+    // Runs at each progress text, with the number of texts so far: a test
+    // makes something happen in the middle of a copy here.
+    std::function<void(long)> alAvanzar;
     long avances = 0;
     bool terminado = false;
     int codigoTerminacion = -1;
