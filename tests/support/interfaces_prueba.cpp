@@ -125,6 +125,11 @@ void PruebaInterfaces::SembrarGrande(const QString& nombre, int filasPorTabla) {
         {nombre});
 }
 
+void PruebaInterfaces::BorrarInterface(const QString& nombre) {
+    for (const TablaInterface& tabla : TablasInterface())
+        Sql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabla.tabla, tabla.columnaClave), {nombre});
+}
+
 QStringList PruebaInterfaces::TodoElContenido() {
     QStringList todo;
     for (const TablaInterface& tabla : TablasInterface()) {

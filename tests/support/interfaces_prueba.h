@@ -17,6 +17,9 @@ protected:
     // header and `filasPorTabla` rows in each child table.
     void SembrarGrande(const QString& nombre, int filasPorTabla);
 
+    // Deletes the rows of interface `nombre` (exact key) from the five tables.
+    void BorrarInterface(const QString& nombre);
+
     // The rows of interface `nombre` in table `indice` (0 to 4), each as one
     // text of its non-key column values ("<NULL>" for Null, hex for binary),
     // sorted, so two interfaces compare as equal sets of rows.
