@@ -87,6 +87,11 @@ FrmUtlInterf::FrmUtlInterf(QWidget* padre) : QWidget(padre, kMarco) {
     setObjectName(QStringLiteral("FrmUtlInterf"));
     setWindowTitle(kCaption);
     setFixedSize(9270 / kTwipsPorPixel, 3210 / kTwipsPorPixel);
+    // The controls' sizes were made for the suite's 8.25-point window font:
+    // at a desktop's larger default, "Nuevo Nombre" no longer fits its label.
+    QFont fuente = font();
+    fuente.setPointSizeF(8.25);
+    setFont(fuente);
     CrearControles();
     FijarOrdenTabulacion();
     ConectarManejadores();

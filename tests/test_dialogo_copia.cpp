@@ -137,6 +137,18 @@ TEST_P(DialogoCopia, HostileNamesAreStoredExactlyOrRefusedCleanly) {
     }
 }
 
+TEST_P(DialogoCopia, TheListHavingTheFocusSelectsNothing) {
+    Sembrar(QStringLiteral("VENTAS"), 1);
+    Abrir();
+    ventana->activateWindow();
+    lista->setFocus();
+    QTest::qWait(50);
+    EXPECT_TRUE(lista->selectedItems().isEmpty());
+    nombre->setText(QStringLiteral("NUEVA"));
+    ventana->CmdAceptar_Click();
+    EXPECT_EQ(operador.eventos, QStringList{QStringLiteral("MsgBox 16 Aviso al operador: ") + MensajeCopia::SinSeleccion});
+}
+
 INSTANTIAR_EN_MOTORES(DialogoCopia);
 
 }  // namespace
