@@ -10,6 +10,7 @@
 #include "dialog/frm_utl_interf.h"
 #define UTL_BENCH_VENTANA 1
 #else
+#include "copy/tablas_interface.h"
 #include "framework/obj_datos.h"
 #include "framework/obj_utiles.h"
 #include "framework/recordset.h"
@@ -42,7 +43,7 @@ public:
     void Cargar() {
         lista_.clear();
         Recordset rs;
-        ObjDatos().AbrirRecordset(rs, QStringLiteral("SELECT * FROM V_TA_INTERFACES"), 2, 3, -1);
+        ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, 2, 3, -1);
         QStringList nombres;
         for (; !rs.BOF() && !rs.FinDatos(); rs.MoverSiguiente())
             nombres << QuitarEspacios(ObjUtiles().ValorNoNulo(rs.Valor(QStringLiteral("Nombre"))).toString());

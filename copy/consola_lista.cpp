@@ -2,6 +2,7 @@
 
 #include "copy/consola_codigos.h"
 #include "copy/consola_salida.h"
+#include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
 #include "framework/obj_datos.h"
 #include "framework/obj_utiles.h"
@@ -10,7 +11,6 @@
 
 namespace {
 // The dialog's list reads the header table in the order the database gives.
-const QString kConsultaInterfaces = QStringLiteral("SELECT * FROM V_TA_INTERFACES");
 const QString kColumnaNombre = QStringLiteral("Nombre");
 const QString kContexto = QStringLiteral("--list");
 }  // namespace
@@ -18,7 +18,7 @@ const QString kContexto = QStringLiteral("--list");
 int ListarInterfaces() {
     try {
         Recordset rs;
-        ObjDatos().AbrirRecordset(rs, kConsultaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
+        ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
                                   Ado::ComandoSinEspecificar);
         if (rs.BOF()) return SalidaConsola::Hecho;
         rs.MoverPrimero();

@@ -23,5 +23,9 @@ struct TablaInterface {
 // equivalence and filter rows.
 const std::array<TablaInterface, 5>& TablasInterface();
 
+// Every header row, in the order the database returns them: the interface
+// list (field "Nombre" of each row).
+inline const QString ConsultaListaInterfaces = QStringLiteral("SELECT * FROM V_TA_INTERFACES");
+
 // The header table's column that the copy treats on its own.
 inline const QString ColumnaExporta = QStringLiteral("Exporta");

@@ -3,6 +3,7 @@
 #include "copy/actualizar_datos.h"
 #include "dialog/codigo_tecla.h"
 #include "dialog/recursos_programa.h"
+#include "copy/tablas_interface.h"
 #include "framework/obj_datos.h"
 #include "framework/obj_utiles.h"
 #include "framework/operador.h"
@@ -36,7 +37,6 @@ const QString kLeyenda = QStringLiteral(
 const QString kAvisoNombreVacio =
     QStringLiteral("Debe Informar el Nuevo código al que copiará la Estructura de cash-flow");
 const QString kIconoGuardado = QStringLiteral(":/iconos/ICONQUILTARMC");
-const QString kConsultaInterfaces = QStringLiteral("SELECT * FROM V_TA_INTERFACES");
 const QString kContextoDescarga = QStringLiteral("Unload");
 
 // The window stores sizes in twips; the screen has 15 twips per pixel.
@@ -189,7 +189,7 @@ void FrmUtlInterf::Inicializa() {
 
     ObjDatos().ConexionAbierta();  // the data object's connection: error 5 when there is none
     Recordset rs;                  // released when this run ends
-    ObjDatos().AbrirRecordset(rs, kConsultaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
+    ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
                               Ado::ComandoSinEspecificar);
     if (rs.BOF()) return;
 

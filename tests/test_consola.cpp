@@ -44,10 +44,6 @@ protected:
         return partes;
     }
 
-    void EsperarCopiaIgual(const QString& origen, const QString& nuevo) {
-        for (std::size_t i = 0; i < TablasInterface().size(); ++i)
-            EXPECT_EQ(Contenido(i, nuevo), Contenido(i, origen, true)) << TablasInterface()[i].tabla.toStdString();
-    }
 };
 
 TEST_P(ProgramaEnConsola, ListWritesTheTrimmedNamesInTheListsOrder) {

@@ -15,10 +15,6 @@ class Copia : public PruebaInterfaces {
 protected:
     OperadorGuionado operador;
 
-    void EsperarCopiaIgual(const QString& origen, const QString& nuevo) {
-        for (std::size_t i = 0; i < TablasInterface().size(); ++i)
-            EXPECT_EQ(Contenido(i, nuevo), Contenido(i, origen, true)) << TablasInterface()[i].tabla.toStdString();
-    }
 };
 
 TEST_P(Copia, TypicalRequestCopiesEveryRowAndColumnInOrderOfEvents) {

@@ -125,6 +125,11 @@ void PruebaInterfaces::SembrarGrande(const QString& nombre, int filasPorTabla) {
         {nombre});
 }
 
+void PruebaInterfaces::EsperarCopiaIgual(const QString& origen, const QString& nuevo) {
+    for (std::size_t i = 0; i < TablasInterface().size(); ++i)
+        EXPECT_EQ(Contenido(i, nuevo), Contenido(i, origen, true)) << TablasInterface()[i].tabla.toStdString();
+}
+
 void PruebaInterfaces::BorrarInterface(const QString& nombre) {
     for (const TablaInterface& tabla : TablasInterface())
         Sql(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabla.tabla, tabla.columnaClave), {nombre});

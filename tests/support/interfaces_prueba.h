@@ -17,6 +17,10 @@ protected:
     // header and `filasPorTabla` rows in each child table.
     void SembrarGrande(const QString& nombre, int filasPorTabla);
 
+    // Expects interface `nuevo` to hold exactly the rows of `origen`, as the
+    // copy writes them, in all five tables.
+    void EsperarCopiaIgual(const QString& origen, const QString& nuevo);
+
     // Deletes the rows of interface `nombre` (exact key) from the five tables.
     void BorrarInterface(const QString& nombre);
 
