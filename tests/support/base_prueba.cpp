@@ -36,6 +36,9 @@ void PruebaConBase::SetUp() {
         ObjDatos().BaseDatos(archivoSqlite);
         ObjDatos().Conectar(false, 3);
         ASSERT_TRUE(ObjDatos().Conectado()) << ObjDatos().MotivoDesconexion().toStdString();
+        // The fixtures write row by row; a test has no use for the disk
+        // flush after each of those little transactions.
+        Sql(QStringLiteral("PRAGMA synchronous = OFF"));
     } else {
         ConectarPostgres("UTL_TEST_PG_DSN");
         if (IsSkipped() || HasFatalFailure()) return;
