@@ -28,6 +28,7 @@ public:
 };
 
 // Opens a cursor on `sql` with the bound `parametros` on the connection: the
-// embedded engine's own interface for SQLite, Qt SQL for every other driver.
+// embedded engine's own interface for SQLite, the ODBC interface with block
+// fetches for PostgreSQL, Qt SQL for every other driver.
 std::unique_ptr<Cursor> AbrirCursor(const Conexion& conexion, const QString& sql,
                                     const QVariantList& parametros);
