@@ -82,11 +82,9 @@ int Dialogo(int& argc, char** argv, const QStringList& argumentos) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Qt's registry of database connections must outlive the program's data
-    // object, which still looks into it when it is destroyed at exit: objects
-    // of that kind are destroyed in the reverse order of their creation, so
-    // the registry is created first.
-    (void)QSqlDatabase::connectionNames();
+    // The password will sit in this process's memory: no core file, and no
+    // other user's debugger, may read it.
+    plataforma::ProtegerSecretos();
     const QStringList argumentos = Argumentos(argc, argv);
     return PideLineaComandos(argumentos) ? LineaDeComandos(argc, argv) : Dialogo(argc, argv, argumentos);
 }
