@@ -5,14 +5,16 @@
 #   check its ODBC set-up -> run the whole suite with ctest.
 # Exits with ctest's status. The PostgreSQL server is stopped on every exit.
 #
-# Each stage is a function below; the main sequence is at the end. Later
-# stages (a sanitizer build of the suite, short fuzzing runs) have their
-# placeholders already: fill them in and they run after the main suite.
+# Each stage is a function below; the main sequence is at the end. After the
+# main suite come a sanitizer build of the whole suite and short fuzzing runs,
+# each in a build folder of its own (build-asan/, build-fuzz/).
 set -euo pipefail
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 PG_DIR="$UTL_BUILD_DIR/pgtest"
+ASAN_DIR="$UTL_ROOT/build-asan"
+FUZZ_DIR="$UTL_ROOT/build-fuzz"
 
 stage_install_deps() {
   utl_install_deps
@@ -47,20 +49,39 @@ stage_ctest() {
   ctest --test-dir "$UTL_BUILD_DIR" --output-on-failure
 }
 
-# --- extension points -----------------------------------------------------------
+# --- later stages ---------------------------------------------------------------
 
-# EXTENSION POINT: build the suite with -DUTL_SANITIZE=ON (ASan + UBSan, clang
-# or gcc) in its own folder, e.g. build-asan/, and run its ctest against the
-# same PostgreSQL server. Not implemented yet.
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (and LeakSanitizer) in build-asan/, against the same PostgreSQL server. Any
+# report, from a test or from a program a test starts, fails the stage, even
+# when the test itself passed; see utl_sanitizer_env. Built with clang: its
+# single sanitizer runtime writes UBSan's reports to the report files too
+# (gcc's separate libubsan prints them on standard error only).
 stage_sanitizer_suite() {
-  :
+  utl_sanitizer_env "$ASAN_DIR/reports"
+  cmake -S "$UTL_ROOT" -B "$ASAN_DIR" -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUTL_SANITIZE=ON -DUTL_BENCH=OFF
+  cmake --build "$ASAN_DIR" -j2 --target utltests utlinterf
+  local rc=0
+  ctest --test-dir "$ASAN_DIR" --output-on-failure || rc=$?
+  utl_sanitizer_reports "$ASAN_DIR/reports" || rc=1
+  return "$rc"
 }
 
-# EXTENSION POINT: build the libFuzzer targets (-DUTL_FUZZ=ON, clang) and run
-# each one briefly (e.g. -max_total_time=60) on its seed corpus. Not
-# implemented yet.
+# The libFuzzer targets (fuzz/), built with clang in build-fuzz/, each run for
+# UTL_FUZZ_SECONDS (60 by default) on a copy of its seed corpus. A crash, a
+# hang or a sanitizer report fails the stage; the input that did it is kept in
+# build-fuzz/run/.
 stage_fuzz_short() {
-  :
+  cmake -S "$UTL_ROOT" -B "$FUZZ_DIR" -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUTL_FUZZ=ON -DUTL_BENCH=OFF
+  cmake --build "$FUZZ_DIR" -j2 --target fuzz_linea_comandos fuzz_ini
+  local work="$FUZZ_DIR/run" rc=0
+  rm -rf "$work"
+  mkdir -p "$work"
+  utl_fuzz_run "$FUZZ_DIR" fuzz_linea_comandos "${UTL_FUZZ_SECONDS:-60}" "$work" || rc=1
+  utl_fuzz_run "$FUZZ_DIR" fuzz_ini "${UTL_FUZZ_SECONDS:-60}" "$work" || rc=1
+  return "$rc"
 }
 
 # --- main -------------------------------------------------------------------------
