@@ -44,8 +44,12 @@ bool ClsDatos::NombraArchivoSqlite(const QString& baseDatos) {
            nombre.endsWith(QLatin1String(".sqlite3"));
 }
 
-bool ClsDatos::Conectado() const {
+bool ClsDatos::HayConexion() const {
     return conexion_ != nullptr && conexion_->Base().isOpen();
+}
+
+bool ClsDatos::Conectado() const {
+    return HayConexion();
 }
 
 void ClsDatos::Desconectar() {
@@ -132,7 +136,7 @@ void ClsDatos::ConectarOdbc() {
 }
 
 Conexion& ClsDatos::ConexionAbierta() {
-    if (conexion_ == nullptr || !conexion_->Base().isOpen())
+    if (!HayConexion())
         throw ErrorSistema(NumeroError::LlamadaNoValida, QStringLiteral("No hay conexión abierta con la base de datos."));
     return *conexion_;
 }
@@ -166,5 +170,6 @@ bool ClsDatos::ExisteRegistro(const QString& tabla, const QVariant& valor, const
 }
 
 QString ClsDatos::EnlaceConsultas() const {
-    return Conectado() ? QStringLiteral("%1|%2").arg(conexion_->Base().driverName(), baseDatos_) : QString();
+    if (!HayConexion()) return {};
+    return QStringLiteral("%1|%2").arg(conexion_->Base().driverName(), baseDatos_);
 }

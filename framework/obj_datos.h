@@ -62,6 +62,9 @@ public:
     static bool NombraArchivoSqlite(const QString& baseDatos);
 
 private:
+    // The connection's own state; Conectado() may be answered otherwise by
+    // a derived object.
+    bool HayConexion() const;
     void ConectarSqlite();
     void ConectarOdbc();
 
