@@ -22,8 +22,7 @@ void Recordset::Cerrar() {
     cursor_.reset();
     insercion_.reset();
     bof_ = fin_ = true;
-    enPrimera_ = agregando_ = false;
-    nueva_ = {};
+    enPrimera_ = false;
 }
 
 void Recordset::AbrirLectura(std::unique_ptr<Cursor> cursor) {
@@ -101,44 +100,4 @@ QVariant Recordset::Valor(const QString& nombre) const {
 Insercion& Recordset::Destino() {
     if (!insercion_) LlamadaNoValida("no está abierto sobre una tabla");
     return *insercion_;
-}
-
-void Recordset::AgregarNuevo() {
-    Destino();
-    nueva_ = {};
-    agregando_ = true;
-}
-
-void Recordset::Asignar(const QString& columna, const QVariant& valor) {
-    const QString enTabla = Destino().ColumnaDeTabla(columna);
-    if (!agregando_) LlamadaNoValida("no se está agregando un registro");
-    if (enTabla.isEmpty())
-        throw ErrorSistema(NumeroError::ElementoNoEncontrado,
-                           QStringLiteral("La tabla no tiene el campo «%1».").arg(columna));
-    const qsizetype donde = nueva_.columnas.indexOf(enTabla);
-    if (donde >= 0) {
-        nueva_.valores[donde] = valor;
-    } else {
-        nueva_.columnas << enTabla;
-        nueva_.valores << valor;
-    }
-}
-
-Recordset::FilaNueva Recordset::TomarFilaNueva() {
-    Destino();
-    if (!agregando_) LlamadaNoValida("no se está agregando un registro");
-    agregando_ = false;
-    return std::exchange(nueva_, {});
-}
-
-void Recordset::Actualizar() {
-    FilaNueva fila = TomarFilaNueva();
-    try {
-        Destino().Insertar(fila.columnas, {fila.valores});
-    } catch (...) {
-        // The row stays pending, so the caller may store it again.
-        nueva_ = std::move(fila);
-        agregando_ = true;
-        throw;
-    }
 }

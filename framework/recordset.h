@@ -11,7 +11,7 @@ class Insercion;
 
 // A recordset as the program's procedures use it: opened by ObjDatos either
 // on a query, to read its rows forward, or on a bare table name, to add new
-// rows to that table. Operations that do not fit the way it was opened, or a
+// rows to that table through its insertion. Operations that do not fit the way it was opened, or a
 // closed recordset, raise error 5 like any other invalid call.
 class Recordset {
 public:
@@ -37,22 +37,12 @@ public:
     // surrounding blanks; error 3265 when the row has no such column.
     QVariant Valor(const QString& nombre) const;
 
-    // Adding rows.
-    void AgregarNuevo();
-    // Sets a column of the new row; error 3265 when the table has no column
-    // of that name (compared without regard to case or surrounding blanks).
-    void Asignar(const QString& columna, const QVariant& valor);
-    // Stores the new row at once.
-    void Actualizar();
-
-    // The new row's columns and values, taken out of the recordset so the
-    // caller can store it later (with other rows); the recordset is then
-    // ready for AgregarNuevo again.
+    // Adding rows: a new row of the table, its columns as the table names
+    // them and one value each, stored through Destino().
     struct FilaNueva {
         QStringList columnas;
         QVariantList valores;
     };
-    FilaNueva TomarFilaNueva();
     Insercion& Destino();
 
 private:
@@ -66,6 +56,4 @@ private:
     bool bof_ = true;
     bool fin_ = true;
     bool enPrimera_ = false;
-    bool agregando_ = false;
-    FilaNueva nueva_;
 };
