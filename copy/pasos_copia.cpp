@@ -31,11 +31,7 @@ void ConPuntoGuardado(Conexion& conexion, const std::function<void()>& operacion
             // Rows stored after a transaction the engine has ended would be
             // committed one by one: the copy cannot go on.
             if (!conexion.TransaccionAbierta())
-                throw TransaccionPerdida(error.Numero(),
-                                         QStringLiteral("La base de datos deshizo la transacción; no se guardó "
-                                                        "nada de la copia. (%1)")
-                                             .arg(error.Descripcion()),
-                                         error.Sentencia());
+                throw TransaccionPerdida::Por(error);
             throw;
         }
         return;

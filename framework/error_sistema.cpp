@@ -10,3 +10,11 @@ QString ErrorSistema::TextoCompleto() const {
         texto += QStringLiteral("\nSentencia: %1").arg(sentencia_);
     return texto;
 }
+
+TransaccionPerdida TransaccionPerdida::Por(const ErrorSistema& causa) {
+    return TransaccionPerdida(
+        NumeroError::BaseDatos,
+        QStringLiteral("La base de datos ya deshizo la transacción; no se guardó nada de la copia. (%1)")
+            .arg(causa.Descripcion()),
+        causa.Sentencia());
+}

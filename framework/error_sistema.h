@@ -42,4 +42,7 @@ private:
 class TransaccionPerdida : public ErrorSistema {
 public:
     using ErrorSistema::ErrorSistema;
+
+    // The loss told by `causa`, the failure through which it showed.
+    static TransaccionPerdida Por(const ErrorSistema& causa);
 };

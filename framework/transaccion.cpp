@@ -6,14 +6,6 @@
 namespace {
 const QString MarcaTransaccion = QStringLiteral("utl_transaccion");
 const QString MarcaOperacion = QStringLiteral("utl_operacion");
-
-[[noreturn]] void Perdida(const ErrorSistema& causa) {
-    throw TransaccionPerdida(
-        NumeroError::BaseDatos,
-        QStringLiteral("La base de datos ya deshizo la transacción; no se guardó nada de la copia. (%1)")
-            .arg(causa.Descripcion()),
-        causa.Sentencia());
-}
 }  // namespace
 
 Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion), conMarca_(conexion.AdmitePuntosGuardado()) {
@@ -38,10 +30,12 @@ Transaccion::~Transaccion() {
 }
 
 void Transaccion::Confirmar() {
-    if (conMarca_) try {
-        conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaTransaccion);
-    } catch (const ErrorSistema& error) {
-        Perdida(error);
+    if (conMarca_) {
+        try {
+            conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaTransaccion);
+        } catch (const ErrorSistema& error) {
+            throw TransaccionPerdida::Por(error);
+        }
     }
     conexion_.ConfirmarTransaccion();
     confirmada_ = true;
@@ -65,7 +59,7 @@ void PuntoGuardado::Liberar() {
     try {
         conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaOperacion);
     } catch (const ErrorSistema& error) {
-        Perdida(error);
+        throw TransaccionPerdida::Por(error);
     }
 }
 
@@ -76,6 +70,6 @@ void PuntoGuardado::Deshacer() {
         conexion_.Ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + MarcaOperacion);
         conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaOperacion);
     } catch (const ErrorSistema& error) {
-        Perdida(error);
+        throw TransaccionPerdida::Por(error);
     }
 }
