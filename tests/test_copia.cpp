@@ -179,6 +179,44 @@ TEST_P(Copia, ExactValuesSurvive) {
               Escalar(QStringLiteral("SELECT TIPO FROM V_TA_INTERFACES WHERE NOMBRE='EXACTA'")));
 }
 
+// Texts and bytes that mean something to the forms rows travel in (quotes,
+// backslashes, brackets, separators, blanks at either end, an empty text
+// beside a Null, the word NULL), in batches of many rows and in single rows.
+TEST_P(Copia, TextsWithQuotingCharactersSurviveInBatchesAndAlone) {
+    const QStringList textos{
+        QStringLiteral("\"entre comillas\""), QStringLiteral("barra \\ invertida \\"), QStringLiteral("\\x41"),
+        QStringLiteral("(a,b)"),                QStringLiteral("{1,2}"),                QStringLiteral("\"(\\\")\",{}"),
+        QStringLiteral("  blancos  "),          QString(QLatin1String("")),             QStringLiteral("NULL"),
+        QStringLiteral("línea\nsiguiente\tfin"), QStringLiteral("'; DELETE FROM V_TA_INTERFACES; --"),
+        QStringLiteral("Ñandú 中文 €"),
+    };
+    const QByteArray binario("\"\\(),{} \0\xff", 12);
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE, DATOS, OBSERVACIONES) VALUES (?,?,?)"),
+        {QStringLiteral("RAROS"), binario, textos[5]});
+    for (int i = 0; i < textos.size(); ++i)
+        Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_DETALLE (INTERFACE, ORDEN, CAMPO, FORMATO, NOTA) "
+                           "VALUES (?,?,?,?,?)"),
+            {QStringLiteral("RAROS"), i, textos[i].left(50), textos[i].left(10), textos[i]});
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_DETALLE (INTERFACE, ORDEN, NOTA) VALUES ('RAROS', 99, NULL)"));
+    Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_FILTROS (NOMBRE_INTERFACE, ORDEN, VALOR) VALUES ('RAROS', 1, ?)"),
+        {textos[1]});
+
+    ASSERT_EQ(CopiarEstructura(QStringLiteral("RAROS"), QStringLiteral("RAROS2")).fin, ResultadoCopia::Fin::Copiada);
+    const auto textos_de = [&](const QString& nombre) {
+        return Filas(QStringLiteral("SELECT ORDEN, CAMPO, FORMATO, NOTA FROM V_TA_INTERFACES_DETALLE "
+                                    "WHERE INTERFACE = ? AND ORDEN < 99 ORDER BY ORDEN"),
+                     {nombre});
+    };
+    EXPECT_EQ(textos_de(QStringLiteral("RAROS2")), textos_de(QStringLiteral("RAROS")));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT OBSERVACIONES FROM V_TA_INTERFACES WHERE NOMBRE='RAROS2'")).toString(),
+              textos[5]);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT VALOR FROM V_TA_INTERFACES_FILTROS WHERE NOMBRE_INTERFACE='RAROS2'"))
+                  .toString(),
+              textos[1]);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT DATOS FROM V_TA_INTERFACES WHERE NOMBRE='RAROS2'")).toByteArray(), binario);
+    EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES_DETALLE"), QStringLiteral("INTERFACE='RAROS2' AND NOTA=''")), 2);
+}
+
 TEST_P(Copia, MixedCaseAndPaddedColumnNames) {
     Borrar(QStringLiteral("V_TA_INTERFACES"));
     Sql(QStringLiteral("CREATE TABLE V_TA_INTERFACES (Nombre VARCHAR(60), exporta SMALLINT, Descripcion VARCHAR(50))"));

@@ -1,5 +1,6 @@
 #include "framework/cadena_odbc.h"
 #include "framework/error_sistema.h"
+#include "framework/matriz_registros.h"
 #include "framework/obj_datos.h"
 #include "framework/obj_utiles.h"
 #include "framework/trampas.h"
@@ -66,6 +67,18 @@ TEST(CadenaOdbc, ValuesCannotAddAttributesOfTheirOwn) {
               QStringLiteral("DSN=CONTA;PWD={a;DRIVER={x}}};SERVER=srv"));
     EXPECT_EQ(ValorOdbc(QStringLiteral("x=1")), QStringLiteral("{x=1}"));
     EXPECT_EQ(ValorOdbc(QStringLiteral(" lead")), QStringLiteral("{ lead}"));
+}
+
+TEST(MatrizDeRegistros, ATextWithCharacterZeroIsRefusedBeforeReachingTheServer) {
+    const QList<QVariantList> filas{{QStringLiteral("bien"), 1}, {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), 2}};
+    try {
+        MatrizDeRegistros({0, 1}, 2, filas);
+        FAIL() << "no error";
+    } catch (const ErrorSistema& error) {
+        EXPECT_EQ(error.Numero(), NumeroError::BaseDatos);
+        EXPECT_TRUE(error.Descripcion().contains(QStringLiteral("carácter 0"))) << error.Descripcion().toStdString();
+    }
+    EXPECT_NO_THROW(MatrizDeRegistros({0, 1}, 2, filas.first(1)));
 }
 
 TEST(NombraArchivoSqlite, PathsAndEndingsNameFiles) {
