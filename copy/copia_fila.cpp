@@ -38,10 +38,37 @@ void CopiaFila::Preparar(const Recordset& origen, Recordset& destino, PasosCopia
         }
         columnas_.push_back(std::move(columna));
     }
+    todasEnTabla_ = std::all_of(columnas_.begin(), columnas_.end(), [](const Columna& c) { return c.posicion >= 0; });
+}
+
+QVariant CopiaFila::ValorNuevo(const Columna& columna, const Recordset& origen, int indice) const {
+    switch (columna.regla) {
+    case Regla::Clave:
+        return nuevoNombre_;
+    case Regla::Exporta: {
+        QVariant valor = origen.Valor(indice);
+        if (valor.isNull()) valor = QVariant::fromValue<short>(0);
+        return valor;
+    }
+    case Regla::Valor:
+        break;
+    }
+    return ObjUtiles().ValorNoNulo(origen.Valor(indice), columna.tipo);
 }
 
 Recordset::FilaNueva CopiaFila::Copiar(const Recordset& origen, Recordset& destino, PasosCopia& pasos) {
     if (!preparada_) Preparar(origen, destino, pasos);
+    if (todasEnTabla_) {
+        // Moving a value changes nothing but the new row: all of them in one
+        // go, and only when one fails, again one by one under the operator.
+        try {
+            QVariantList valores(columnasFila_.size());
+            for (int i = 0; i < static_cast<int>(columnas_.size()); ++i)
+                valores[columnas_[i].posicion] = ValorNuevo(columnas_[i], origen, i);
+            return {columnasFila_, std::move(valores)};
+        } catch (const ErrorSistema&) {
+        }
+    }
     QVariantList valores(columnasFila_.size());
     std::vector<bool> asignada(columnasFila_.size(), false);
     for (int i = 0; i < static_cast<int>(columnas_.size()); ++i) {
@@ -51,19 +78,7 @@ Recordset::FilaNueva CopiaFila::Copiar(const Recordset& origen, Recordset& desti
                 throw ErrorSistema(NumeroError::ElementoNoEncontrado,
                                    QStringLiteral("La tabla %1 no tiene el campo «%2».")
                                        .arg(tabla_.tabla, columna.nombreOrigen));
-            QVariant& valor = valores[columna.posicion];
-            switch (columna.regla) {
-            case Regla::Clave:
-                valor = nuevoNombre_;
-                break;
-            case Regla::Exporta:
-                valor = origen.Valor(i);
-                if (valor.isNull()) valor = QVariant::fromValue<short>(0);
-                break;
-            case Regla::Valor:
-                valor = ObjUtiles().ValorNoNulo(origen.Valor(i), columna.tipo);
-                break;
-            }
+            valores[columna.posicion] = ValorNuevo(columna, origen, i);
             asignada[columna.posicion] = true;
         });
     }

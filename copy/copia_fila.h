@@ -36,10 +36,13 @@ private:
     };
 
     void Preparar(const Recordset& origen, Recordset& destino, PasosCopia& pasos);
+    // The value of the source's column `indice` in the new row.
+    QVariant ValorNuevo(const Columna& columna, const Recordset& origen, int indice) const;
 
     const TablaInterface& tabla_;
     QString nuevoNombre_;
     bool preparada_ = false;
+    bool todasEnTabla_ = false;  // every source column has its place in the table
     std::vector<Columna> columnas_;
     QStringList columnasFila_;  // the new row's columns, as the table names them
 };
