@@ -22,6 +22,21 @@ bool Conexion::EsPostgreSql() const {
     return base.driver() != nullptr && base.driver()->dbmsType() == QSqlDriver::PostgreSQL;
 }
 
+bool Conexion::TextoEnUtf8() const {
+    if (!textoEnUtf8_) {
+        bool utf8 = false;
+        if (EsPostgreSql()) {
+            QSqlQuery consulta(Base());
+            if (consulta.exec(QStringLiteral("SELECT pg_client_encoding()")) && consulta.next())
+                utf8 = consulta.value(0).toString().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+            else
+                TrasFallo();  // the driver's conversion, then
+        }
+        textoEnUtf8_ = utf8;
+    }
+    return *textoEnUtf8_;
+}
+
 sqlite3* Conexion::ManejadorSqlite() const {
     if (!EsSqlite()) return nullptr;
     const QVariant manejador = Base().driver()->handle();

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 struct sqlite3;
 
@@ -20,6 +21,10 @@ public:
     bool NecesitaPuntosGuardado() const { return EsPostgreSql(); }
     // True where the program knows the SQL-standard SAVEPOINT statement works.
     bool AdmitePuntosGuardado() const { return EsSqlite() || EsPostgreSql(); }
+    // True when the database hands over text as UTF-8 bytes on this
+    // connection (a PostgreSQL client encoding of UTF8): the bytes can then
+    // be read as they come, without the driver's own conversion. Asked once.
+    bool TextoEnUtf8() const;
     // The embedded engine's own handle (null for other drivers).
     sqlite3* ManejadorSqlite() const;
 
@@ -57,4 +62,5 @@ private:
     QString nombre_;
     bool enTransaccion_ = false;
     int tiempoComando_ = 30;
+    mutable std::optional<bool> textoEnUtf8_;
 };

@@ -28,6 +28,8 @@ namespace {
 // Characters of a text value that fit its place in the block; longer values
 // are read again whole, on their own.
 constexpr SQLULEN kCaracteresPorCelda = 256;
+// Bytes a character takes at most in UTF-8, per UTF-16 unit.
+constexpr SQLULEN kBytesUtf8PorCaracter = 3;
 // A number written as text takes its digits plus sign, point and exponent.
 constexpr SQLULEN kCaracteresNoDigitos = 8;
 // Bytes of a binary value that fit its place in the block.
@@ -151,10 +153,28 @@ struct CursorOdbc::Estado {
         QVariant largo;                   // the current row's value, when it did not fit its cell
         bool hayLargo = false;
 
+        // A text column's cell, for `caracteres` characters: the database's
+        // UTF-8 bytes where it sends text in UTF-8, UTF-16 converted by the
+        // driver otherwise.
+        void AnchoDeTexto(SQLULEN caracteres, bool utf8) {
+            lectura = Lectura::Texto;
+            if (utf8) {
+                tipoC = SQL_C_BINARY;
+                ancho = SQLLEN(caracteres * kBytesUtf8PorCaracter);
+            } else {
+                tipoC = SQL_C_WCHAR;
+                ancho = SQLLEN((caracteres + 1) * sizeof(SQLWCHAR));
+            }
+        }
+
+        // Text read as the database's UTF-8 bytes, not converted by the driver.
+        bool TextoUtf8() const { return lectura == Lectura::Texto && tipoC == SQL_C_BINARY; }
+
         // True when the current row's value did not fit its cell.
         bool Cortado(SQLLEN indicador) const {
             if (lectura != Lectura::Texto && lectura != Lectura::Binario) return false;
-            const SQLLEN cabe = ancho - (lectura == Lectura::Texto ? SQLLEN(sizeof(SQLWCHAR)) : 0);
+            // The driver ends text it converts with a zero of its own.
+            const SQLLEN cabe = ancho - (tipoC == SQL_C_WCHAR ? SQLLEN(sizeof(SQLWCHAR)) : 0);
             return indicador == SQL_NO_TOTAL || indicador > cabe;
         }
     };
@@ -187,6 +207,7 @@ struct CursorOdbc::Estado {
     SQLULEN fila = 0;  // the current row within the block
     bool enFila = false;
     bool agotado = false;
+    bool textoUtf8 = false;  // text columns are read as the database's UTF-8 bytes
 };
 
 bool CursorOdbc::Admite(const Conexion& conexion) {
@@ -199,6 +220,7 @@ CursorOdbc::CursorOdbc(const Conexion& conexion, const QString& sql, const QVari
     const QSqlDatabase base = conexion.Base();
     e.driver = base.driver();
     e.conexion = ManejadorConexion(base);
+    e.textoUtf8 = e.conexion != nullptr && conexion.TextoEnUtf8();
     if (e.conexion == nullptr)
         throw ErrorSistema(NumeroError::BaseDatos, QStringLiteral("No hay una conexión ODBC abierta."), sql_);
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, e.conexion, &e.sentencia))) {
@@ -409,17 +431,31 @@ void CursorOdbc::DescribirColumnas() {
         case QMetaType::Float:
             // Every digit, as the database writes the number (Qt's high
             // precision), never a rounded double.
-            c.lectura = Lectura::Texto;
-            c.tipoC = SQL_C_WCHAR;
-            c.ancho = SQLLEN((Acotado(tamano + kCaracteresNoDigitos, kCaracteresPorCelda) + 1) * sizeof(SQLWCHAR));
+            // (psqlODBC gives no bytes of a number: the driver's text.)
+            c.AnchoDeTexto(Acotado(tamano + kCaracteresNoDigitos, kCaracteresPorCelda), false);
             break;
         default:
-            c.lectura = Lectura::Texto;
-            c.tipoC = SQL_C_WCHAR;
-            c.ancho = SQLLEN((Acotado(tamano, kCaracteresPorCelda) + 1) * sizeof(SQLWCHAR));
+            c.AnchoDeTexto(Acotado(tamano, kCaracteresPorCelda), e.textoUtf8 && EsTextoLlano(i + 1));
             break;
         }
     }
+}
+
+bool CursorOdbc::EsTextoLlano(int columna) const {
+    // The database's own name of the column's type: other types the driver
+    // reports as characters (logical values, among others) it will only
+    // hand over converted.
+    std::vector<SQLWCHAR> nombre(64);
+    SQLSMALLINT bytes = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(estado_->sentencia, static_cast<SQLUSMALLINT>(columna), SQL_DESC_TYPE_NAME,
+                                        nombre.data(), SQLSMALLINT(nombre.size() * sizeof(SQLWCHAR)), &bytes,
+                                        nullptr)))
+        return false;
+    const auto tipo = QString::fromUtf16(reinterpret_cast<const char16_t*>(nombre.data()),
+                                         std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), 63));
+    static const QStringList llanos{QStringLiteral("varchar"), QStringLiteral("bpchar"), QStringLiteral("text"),
+                                    QStringLiteral("char")};
+    return llanos.contains(tipo, Qt::CaseInsensitive);
 }
 
 void CursorOdbc::EnlazarColumnas() {
@@ -502,8 +538,13 @@ void CursorOdbc::LeerValoresLargos() {
             enSuFila = true;
         }
         const long long previsto = indicador == SQL_NO_TOTAL ? 0 : indicador;
-        c.largo = c.lectura == Lectura::Texto ? LeerTextoEntero(int(i), previsto)
-                                               : LeerBinarioEntero(int(i), previsto);
+        if (c.TextoUtf8()) {
+            c.largo = LeerBinarioEntero(int(i), previsto);
+            if (!c.largo.isNull()) c.largo = QString::fromUtf8(c.largo.toByteArray());
+        } else {
+            c.largo = c.lectura == Lectura::Texto ? LeerTextoEntero(int(i), previsto)
+                                                   : LeerBinarioEntero(int(i), previsto);
+        }
         c.hayLargo = true;
     }
 }
@@ -595,6 +636,7 @@ QVariant CursorOdbc::Valor(int columna) const {
         return QVariant(static_cast<uint>(numero));
     }
     case Lectura::Texto:
+        if (c.TextoUtf8()) return QString::fromUtf8(celda, qsizetype(indicador));
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(celda),
                                   qsizetype(indicador / SQLLEN(sizeof(SQLWCHAR))));
     case Lectura::Binario:

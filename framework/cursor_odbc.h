@@ -47,6 +47,9 @@ private:
 
     void EnlazarParametros(const QVariantList& parametros);
     void DescribirColumnas();
+    // True for a column of the database's plain text types, whose UTF-8
+    // bytes the driver hands over as they are.
+    bool EsTextoLlano(int columna) const;
     void EnlazarColumnas();
     // Reads whole the current row's values that did not fit their buffers.
     void LeerValoresLargos();

@@ -10,11 +10,15 @@
 
 namespace {
 
-// Writes the fields of the elements. A field is quoted inside its row
-// ("..."), and the row is itself a quoted element of the array, so every
-// quote and backslash a field's text holds is escaped twice: at the row's
-// level (\" and \\) and again at the array's (each of those characters
-// preceded by a backslash). The field's own quotes are escaped once (\").
+// Writes the fields of the elements. The row is a quoted element of the
+// array ("(...)"), so within it only quotes and backslashes need care. A
+// field that is empty, or holds a character that means something to the
+// row (quote, backslash, comma, bracket), is quoted inside the row
+// (\"...\" once escaped for the array), and each quote and backslash it
+// holds escaped twice: at the row's level (\" and \\) and again at the
+// array's (each of those characters preceded by a backslash). Any other
+// field goes as it is: the row keeps its blanks, and an empty field is the
+// only Null.
 class Campos {
 public:
     explicit Campos(std::u16string& texto) : texto_(texto) {}
@@ -24,10 +28,17 @@ public:
     }
 
     void Texto(QStringView valor) {
+        const char16_t* const inicio = valor.utf16();
+        const char16_t* const fin = inicio + valor.size();
+        const char16_t* p = inicio;
+        while (p < fin && !Especial(*p)) ++p;
+        if (p == fin && inicio != fin) {
+            texto_.append(inicio, fin);
+            return;
+        }
         texto_.append(u"\\\"");
-        const char16_t* desde = valor.utf16();
-        const char16_t* const fin = desde + valor.size();
-        for (const char16_t* p = desde; p < fin; ++p) {
+        const char16_t* desde = inicio;
+        for (p = inicio; p < fin; ++p) {
             const char16_t c = *p;
             if (c != u'"' && c != u'\\' && c != 0) continue;
             if (c == 0)
@@ -122,6 +133,10 @@ public:
     }
 
 private:
+    static bool Especial(char16_t c) {
+        return c == u'"' || c == u'\\' || c == u',' || c == u'(' || c == u')' || c == 0;
+    }
+
     std::u16string& texto_;
 };
 
