@@ -2,12 +2,11 @@
 
 #include "framework/conexion.h"
 #include "framework/error_sistema.h"
+#include "framework/sentencia_odbc.h"
 #include "framework/sql_error.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QPointer>
-#include <QSqlDriver>
 #include <QTime>
 #include <algorithm>
 #include <cstdint>
@@ -89,21 +88,6 @@ SQLULEN Acotado(SQLULEN unidades, SQLULEN maximo) {
     return unidades > 0 && unidades < maximo ? unidades : maximo;
 }
 
-// The connection handle of an open Qt SQL connection over ODBC, or null.
-SQLHDBC ManejadorConexion(const QSqlDriver* driver) {
-    if (driver == nullptr || !driver->isOpen()) return nullptr;
-    const QVariant manejador = driver->handle();
-    if (!manejador.isValid() || manejador.metaType().sizeOf() != int(sizeof(SQLHDBC))) return nullptr;
-    const QByteArray tipo(manejador.typeName());
-    if (tipo != "SQLHANDLE" && tipo != "void*") return nullptr;
-    return *static_cast<const SQLHDBC*>(manejador.constData());
-}
-
-SQLHDBC ManejadorConexion(const QSqlDatabase& base) {
-    if (!base.driverName().startsWith(QLatin1String("QODBC"))) return nullptr;
-    return ManejadorConexion(base.driver());
-}
-
 // A Null for the database, as Qt SQL binds it: an invalid value, or a null
 // string, byte array, date or time.
 bool EsNulo(const QVariant& valor) {
@@ -183,20 +167,6 @@ struct CursorOdbc::Estado {
         SQLLEN indicador = 0;
     };
 
-    Estado() = default;
-    Estado(const Estado&) = delete;
-    Estado& operator=(const Estado&) = delete;
-    ~Estado() {
-        // Closing the connection frees its statements along with it: a
-        // statement of a connection since closed is not touched again.
-        if (sentencia == nullptr || ManejadorConexion(driver.data()) != conexion) return;
-        // A destructor has nobody to report a refusal to; the handle goes
-        // either way. It goes before the buffers bound to it.
-        SQLFreeStmt(sentencia, SQL_CLOSE);
-        SQLFreeHandle(SQL_HANDLE_STMT, sentencia);
-    }
-
-    QPointer<QSqlDriver> driver;
     SQLHDBC conexion = nullptr;
     SQLHSTMT sentencia = nullptr;
     std::vector<Parametro> parametros;
@@ -208,25 +178,21 @@ struct CursorOdbc::Estado {
     bool enFila = false;
     bool agotado = false;
     bool textoUtf8 = false;  // text columns are read as the database's UTF-8 bytes
+    // Declared last, so that the statement goes before the buffers bound to it.
+    std::unique_ptr<SentenciaOdbc> propia;
 };
 
 bool CursorOdbc::Admite(const Conexion& conexion) {
-    return ManejadorConexion(conexion.Base()) != nullptr;
+    return ManejadorOdbc(conexion.Base()) != nullptr;
 }
 
 CursorOdbc::CursorOdbc(const Conexion& conexion, const QString& sql, const QVariantList& parametros)
     : conexion_(conexion), sql_(sql), estado_(std::make_unique<Estado>()) {
     Estado& e = *estado_;
-    const QSqlDatabase base = conexion.Base();
-    e.driver = base.driver();
-    e.conexion = ManejadorConexion(base);
-    e.textoUtf8 = e.conexion != nullptr && conexion.TextoEnUtf8();
-    if (e.conexion == nullptr)
-        throw ErrorSistema(NumeroError::BaseDatos, QStringLiteral("No hay una conexión ODBC abierta."), sql_);
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, e.conexion, &e.sentencia))) {
-        e.sentencia = nullptr;
-        throw ErrorDeOdbc(SQL_HANDLE_DBC, e.conexion, sql_);
-    }
+    e.propia = std::make_unique<SentenciaOdbc>(conexion.Base(), sql_);
+    e.sentencia = e.propia->Manejador();
+    e.conexion = e.propia->ManejadorConexion();
+    e.textoUtf8 = conexion.TextoEnUtf8();
     EnlazarParametros(parametros);
     auto* texto = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql_.utf16()));
     const SQLRETURN r = SQLExecDirectW(e.sentencia, texto, static_cast<SQLINTEGER>(sql_.size()));

@@ -26,6 +26,6 @@ QString SentenciaInsercion(const QString& tabla, const QStringList& columnas, in
 
 std::unique_ptr<Insercion> AbrirInsercion(const Conexion& conexion, const QString& tabla) {
     if (sqlite3* base = conexion.ManejadorSqlite()) return std::make_unique<InsercionSqlite>(base, tabla);
-    if (conexion.EsPostgreSql()) return std::make_unique<InsercionPostgres>(conexion.Base(), tabla);
+    if (conexion.EsPostgreSql()) return std::make_unique<InsercionPostgres>(conexion, tabla);
     return std::make_unique<InsercionQt>(conexion.Base(), tabla);
 }

@@ -1,8 +1,12 @@
 #include "framework/insercion_postgres.h"
 
+#include "framework/conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/matriz_registros.h"
-#include "framework/sql_error.h"
+#include "framework/sentencia_odbc.h"
+
+InsercionPostgres::InsercionPostgres(const Conexion& conexion, const QString& tabla)
+    : InsercionQt(conexion.Base(), tabla), conexion_(conexion) {}
 
 int InsercionPostgres::FilasPorLote(int) const {
     return 1000;
@@ -27,9 +31,6 @@ void InsercionPostgres::Insertar(const QStringList& columnas, const QList<QVaria
         } catch (const ErrorSistema& error) {
             throw ErrorSistema(error.Numero(), error.Descripcion(), sql);
         }
-        QSqlQuery consulta(base_);
-        if (!consulta.prepare(sql)) throw ErrorDeSql(consulta.lastError(), sql);
-        consulta.addBindValue(QString::fromUtf16(matriz.data(), static_cast<qsizetype>(matriz.size())));
-        if (!consulta.exec()) throw ErrorDeSql(consulta.lastError(), sql);
+        EjecutarConTexto(conexion_, sql, matriz);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "framework/insercion_qt.h"
 
+class Conexion;
+
 // Insertion into PostgreSQL through its ODBC data source. A multi-row
 // VALUES statement makes the server parse every value as a literal of the
 // statement; a batch goes instead as one value, the rows as an array of the
@@ -9,8 +11,11 @@
 // column type's own input function.
 class InsercionPostgres : public InsercionQt {
 public:
-    using InsercionQt::InsercionQt;
+    InsercionPostgres(const Conexion& conexion, const QString& tabla);
 
     void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
     int FilasPorLote(int columnas) const override;
+
+private:
+    const Conexion& conexion_;
 };

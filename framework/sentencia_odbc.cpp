@@ -1,0 +1,69 @@
+#include "framework/sentencia_odbc.h"
+
+#include "framework/conexion.h"
+#include "framework/error_sistema.h"
+#include "framework/sql_error.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "text is bound as UTF-16");
+
+namespace {
+void* ManejadorDeDriver(const QSqlDriver* driver) {
+    if (driver == nullptr || !driver->isOpen()) return nullptr;
+    const QVariant manejador = driver->handle();
+    if (!manejador.isValid() || manejador.metaType().sizeOf() != int(sizeof(SQLHDBC))) return nullptr;
+    const QByteArray tipo(manejador.typeName());
+    if (tipo != "SQLHANDLE" && tipo != "void*") return nullptr;
+    return *static_cast<const SQLHDBC*>(manejador.constData());
+}
+}  // namespace
+
+void* ManejadorOdbc(const QSqlDatabase& base) {
+    if (!base.driverName().startsWith(QLatin1String("QODBC"))) return nullptr;
+    return ManejadorDeDriver(base.driver());
+}
+
+SentenciaOdbc::SentenciaOdbc(const QSqlDatabase& base, const QString& sql)
+    : driver_(base.driver()), conexion_(ManejadorOdbc(base)) {
+    if (conexion_ == nullptr)
+        throw ErrorSistema(NumeroError::BaseDatos, QStringLiteral("No hay una conexión ODBC abierta."), sql);
+    SQLHSTMT sentencia = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conexion_, &sentencia)))
+        throw ErrorDeOdbc(SQL_HANDLE_DBC, conexion_, sql);
+    sentencia_ = sentencia;
+}
+
+SentenciaOdbc::~SentenciaOdbc() {
+    if (sentencia_ == nullptr || ManejadorDeDriver(driver_.data()) != conexion_) return;
+    // A destructor has nobody to report a refusal to; the handle goes
+    // either way.
+    SQLFreeStmt(sentencia_, SQL_CLOSE);
+    SQLFreeHandle(SQL_HANDLE_STMT, sentencia_);
+}
+
+void EjecutarConTexto(const Conexion& conexion, const QString& sql, std::u16string_view texto) {
+    SentenciaOdbc sentencia(conexion.Base(), sql);
+    const auto fallo = [&] {
+        const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, sentencia.Manejador(), sql);
+        conexion.TrasFallo();
+        return error;
+    };
+    SQLLEN bytes = SQLLEN(texto.size() * sizeof(SQLWCHAR));
+    auto* datos = const_cast<char16_t*>(texto.data());
+    if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR,
+                                        std::max<SQLULEN>(texto.size(), 1), 0, datos, bytes, &bytes)))
+        throw fallo();
+    auto* instruccion = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
+    const SQLRETURN r = SQLExecDirectW(sentencia.Manejador(), instruccion, static_cast<SQLINTEGER>(sql.size()));
+    // No data: a statement that changed no rows.
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <string_view>
+
+class Conexion;
+class QSqlDatabase;
+class QSqlDriver;
+
+// The ODBC connection handle of an open Qt SQL connection over ODBC, or
+// null (spelt void*, as ODBC's SQLHDBC is, without its headers).
+void* ManejadorOdbc(const QSqlDatabase& base);
+
+// One ODBC statement handle on the connection Qt SQL opened, freed with
+// this object, unless the connection was closed first (closing it freed its
+// statements along with it).
+class SentenciaOdbc {
+public:
+    // Raises an ErrorSistema, with `sql` as its statement, when the
+    // connection is no ODBC connection or refuses a new statement.
+    SentenciaOdbc(const QSqlDatabase& base, const QString& sql);
+    ~SentenciaOdbc();
+    SentenciaOdbc(const SentenciaOdbc&) = delete;
+    SentenciaOdbc& operator=(const SentenciaOdbc&) = delete;
+
+    void* Manejador() const { return sentencia_; }
+    void* ManejadorConexion() const { return conexion_; }
+
+private:
+    QPointer<QSqlDriver> driver_;
+    void* conexion_ = nullptr;
+    void* sentencia_ = nullptr;
+};
+
+// Runs `sql`, a statement that returns no rows, on `conexion`, an ODBC
+// connection, with one parameter: `texto`, bound as it is, without a copy.
+// A refusal raises an ErrorSistema with the driver's texts, after
+// Conexion::TrasFallo.
+void EjecutarConTexto(const Conexion& conexion, const QString& sql, std::u16string_view texto);
