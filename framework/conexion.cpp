@@ -1,5 +1,6 @@
 #include "framework/conexion.h"
 
+#include "framework/cursor_odbc.h"
 #include "framework/error_sistema.h"
 #include "framework/sql_error.h"
 
@@ -108,6 +109,13 @@ void Conexion::TiempoComando(int segundos) {
 }
 
 void Conexion::Ejecutar(const QString& sql, const QVariantList& parametros) const {
+    // On PostgreSQL every statement runs at once, never prepared: a plan the
+    // driver prepares under a name is dropped only while the transaction is
+    // sound, and one left behind by a failure collides with a later one.
+    if (EsPostgreSql() && CursorOdbc::Admite(*this)) {
+        CursorOdbc(*this, sql, parametros);
+        return;
+    }
     QSqlQuery consulta(Base());
     bool hecho = consulta.prepare(sql);
     if (hecho) {

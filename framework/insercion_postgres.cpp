@@ -16,8 +16,9 @@ void InsercionPostgres::Insertar(const QStringList& columnas, const QList<QVaria
     QList<int> posiciones;
     for (const QString& columna : columnas) {
         const qsizetype posicion = columnasTabla_.indexOf(columna);
-        // A name the table does not report: the database's own answer to it.
-        if (posicion < 0) return InsercionQt::Insertar(columnas, filas);
+        if (posicion < 0)
+            throw ErrorSistema(NumeroError::ElementoNoEncontrado,
+                               QStringLiteral("La tabla %1 no tiene el campo «%2».").arg(tabla_, columna));
         posiciones << static_cast<int>(posicion);
     }
     const QString lista = columnas.join(QLatin1Char(','));

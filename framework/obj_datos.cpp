@@ -125,13 +125,14 @@ void ClsDatos::ConectarOdbc() {
     // the program's savepoints too; at level 1 it silently rolls back the
     // whole transaction. The program guards its statements with savepoints of
     // its own, so it asks the driver for level 0, which leaves them alone.
-    // The driver's server-side plans are named after its statement handles
-    // and are not freed while a transaction is aborted, so a later handle at
-    // the same address collides with a stale plan: values are bound by the
-    // driver itself instead.
+    // Values travel apart from the statement text (the server's own
+    // parameters), so a batch of rows is neither escaped by the driver nor
+    // scanned by the server's parser. The program runs every statement
+    // directly (Conexion::Ejecutar): the driver names a plan only for a
+    // prepared statement.
     if (base.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
         base.close();
-        AbrirOdbc(base, cadena + QStringLiteral(";Protocol=7.4-0;UseServerSidePrepare=0"));
+        AbrirOdbc(base, cadena + QStringLiteral(";Protocol=7.4-0;UseServerSidePrepare=1"));
     }
 }
 
