@@ -60,7 +60,10 @@ public:
     }
 
     void Fecha(const QDate& fecha) {
-        const int anno = fecha.year();
+        int anno = 0;
+        int mes = 0;
+        int dia = 0;
+        fecha.getDate(&anno, &mes, &dia);
         if (anno < 1 || anno > 9999) {
             Texto(fecha.toString(Qt::ISODate));
             return;
@@ -74,9 +77,9 @@ public:
         dos(cifras, anno / 100);
         dos(cifras + 2, anno % 100);
         cifras[4] = '-';
-        dos(cifras + 5, fecha.month());
+        dos(cifras + 5, mes);
         cifras[7] = '-';
-        dos(cifras + 8, fecha.day());
+        dos(cifras + 8, dia);
         Ascii(std::string_view(cifras, sizeof(cifras)));
     }
 
