@@ -69,6 +69,8 @@ void ClsDatos::Conectar(bool /*exclusivo*/, int /*modo*/) {
         else
             ConectarOdbc();
         conexion_ = std::make_unique<Conexion>(NombreConexion);
+        // Asked now, while no transaction is open that a refusal could spoil.
+        conexion_->TextoEnUtf8();
     } catch (const ErrorSistema& error) {
         motivo_ = error.Descripcion();
         Desconectar();

@@ -190,7 +190,8 @@ TEST_P(Copia, TextsWithQuotingCharactersSurviveInBatchesAndAlone) {
         QStringLiteral("línea\nsiguiente\tfin"), QStringLiteral("'; DELETE FROM V_TA_INTERFACES; --"),
         QStringLiteral("Ñandú 中文 €"),
     };
-    const QByteArray binario("\"\\(),{} \0\xff", 12);
+    static const char bytes[] = "\"\\(),{} \0\xff";
+    const QByteArray binario(bytes, sizeof(bytes) - 1);
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE, DATOS, OBSERVACIONES) VALUES (?,?,?)"),
         {QStringLiteral("RAROS"), binario, textos[5]});
     for (int i = 0; i < textos.size(); ++i)
