@@ -74,10 +74,7 @@ Recordset::FilaNueva CopiaFila::Copiar(const Recordset& origen, Recordset& desti
     for (int i = 0; i < static_cast<int>(columnas_.size()); ++i) {
         const Columna& columna = columnas_[i];
         pasos.Paso([&] {
-            if (columna.posicion < 0)
-                throw ErrorSistema(NumeroError::ElementoNoEncontrado,
-                                   QStringLiteral("La tabla %1 no tiene el campo «%2».")
-                                       .arg(tabla_.tabla, columna.nombreOrigen));
+            if (columna.posicion < 0) throw CampoInexistente(tabla_.tabla, columna.nombreOrigen);
             valores[columna.posicion] = ValorNuevo(columna, origen, i);
             asignada[columna.posicion] = true;
         });

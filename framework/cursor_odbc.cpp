@@ -167,8 +167,6 @@ struct CursorOdbc::Estado {
         SQLLEN indicador = 0;
     };
 
-    SQLHDBC conexion = nullptr;
-    SQLHSTMT sentencia = nullptr;
     std::vector<Parametro> parametros;
     std::vector<Columna> columnas;
     std::vector<SQLUSMALLINT> estadoFilas;
@@ -180,6 +178,8 @@ struct CursorOdbc::Estado {
     bool textoUtf8 = false;  // text columns are read as the database's UTF-8 bytes
     // Declared last, so that the statement goes before the buffers bound to it.
     std::unique_ptr<SentenciaOdbc> propia;
+
+    SQLHSTMT Sentencia() const { return propia->Manejador(); }
 };
 
 bool CursorOdbc::Admite(const Conexion& conexion) {
@@ -190,12 +190,10 @@ CursorOdbc::CursorOdbc(const Conexion& conexion, const QString& sql, const QVari
     : conexion_(conexion), sql_(sql), estado_(std::make_unique<Estado>()) {
     Estado& e = *estado_;
     e.propia = std::make_unique<SentenciaOdbc>(conexion.Base(), sql_);
-    e.sentencia = e.propia->Manejador();
-    e.conexion = e.propia->ManejadorConexion();
     e.textoUtf8 = conexion.TextoEnUtf8();
     EnlazarParametros(parametros);
     auto* texto = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql_.utf16()));
-    const SQLRETURN r = SQLExecDirectW(e.sentencia, texto, static_cast<SQLINTEGER>(sql_.size()));
+    const SQLRETURN r = SQLExecDirectW(e.Sentencia(), texto, static_cast<SQLINTEGER>(sql_.size()));
     // No data: a statement that changed no rows, and returns none.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fallo();
     DescribirColumnas();
@@ -317,7 +315,7 @@ void CursorOdbc::EnlazarParametros(const QVariantList& parametros) {
             p.indicador = SQL_NULL_DATA;
         else
             p.indicador = largoVariable ? SQLLEN(p.datos.size()) : 0;
-        const SQLRETURN r = SQLBindParameter(e.sentencia, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, tipoC,
+        const SQLRETURN r = SQLBindParameter(e.Sentencia(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, tipoC,
                                              tipoSql, tamano, decimales, p.datos.data(), SQLLEN(p.datos.size()),
                                              &p.indicador);
         if (!SQL_SUCCEEDED(r)) Fallo();
@@ -327,7 +325,7 @@ void CursorOdbc::EnlazarParametros(const QVariantList& parametros) {
 void CursorOdbc::DescribirColumnas() {
     Estado& e = *estado_;
     SQLSMALLINT cantidad = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(e.sentencia, &cantidad))) Fallo();
+    if (!SQL_SUCCEEDED(SQLNumResultCols(e.Sentencia(), &cantidad))) Fallo();
     if (cantidad <= 0) {
         e.agotado = true;  // a statement that returns no rows
         return;
@@ -342,7 +340,7 @@ void CursorOdbc::DescribirColumnas() {
         SQLSMALLINT decimales = 0;
         SQLSMALLINT admiteNulos = 0;
         for (;;) {
-            if (!SQL_SUCCEEDED(SQLDescribeColW(e.sentencia, i + 1, nombre.data(),
+            if (!SQL_SUCCEEDED(SQLDescribeColW(e.Sentencia(), i + 1, nombre.data(),
                                                static_cast<SQLSMALLINT>(nombre.size()), &largoNombre, &tipoSql,
                                                &tamano, &decimales, &admiteNulos)))
                 Fallo();
@@ -354,7 +352,7 @@ void CursorOdbc::DescribirColumnas() {
         // As Qt's driver does, a driver that cannot tell has signed numbers.
         SQLLEN sinSigno = SQL_FALSE;
         if (EsEntero(tipoSql) &&
-            !SQL_SUCCEEDED(SQLColAttributeW(e.sentencia, i + 1, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &sinSigno)))
+            !SQL_SUCCEEDED(SQLColAttributeW(e.Sentencia(), i + 1, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &sinSigno)))
             sinSigno = SQL_FALSE;
         c.tipo = TipoDeColumna(tipoSql, sinSigno != SQL_FALSE);
 
@@ -413,7 +411,7 @@ bool CursorOdbc::EsTextoLlano(int columna) const {
     // hand over converted.
     std::vector<SQLWCHAR> nombre(64);
     SQLSMALLINT bytes = 0;
-    if (!SQL_SUCCEEDED(SQLColAttributeW(estado_->sentencia, static_cast<SQLUSMALLINT>(columna), SQL_DESC_TYPE_NAME,
+    if (!SQL_SUCCEEDED(SQLColAttributeW(estado_->Sentencia(), static_cast<SQLUSMALLINT>(columna), SQL_DESC_TYPE_NAME,
                                         nombre.data(), SQLSMALLINT(nombre.size() * sizeof(SQLWCHAR)), &bytes,
                                         nullptr)))
         return false;
@@ -432,31 +430,31 @@ void CursorOdbc::EnlazarColumnas() {
     // of the block: that takes a driver that allows it on bound columns and
     // on any row of a block. Without the latter, one row per fetch.
     SQLUINTEGER extensiones = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfoW(e.conexion, SQL_GETDATA_EXTENSIONS, &extensiones, sizeof(extensiones), nullptr)))
+    if (!SQL_SUCCEEDED(SQLGetInfoW(e.propia->ManejadorConexion(), SQL_GETDATA_EXTENSIONS, &extensiones, sizeof(extensiones), nullptr)))
         extensiones = 0;
     SQLULEN filas = (extensiones & SQL_GD_BLOCK) ? SQLULEN(FilasPorBloque) : 1;
 
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(e.sentencia, SQL_ATTR_ROW_BIND_TYPE,
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(e.Sentencia(), SQL_ATTR_ROW_BIND_TYPE,
                                       reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(SQL_BIND_BY_COLUMN)),
                                       0)))
         Fallo();
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(e.sentencia, SQL_ATTR_ROW_ARRAY_SIZE,
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(e.Sentencia(), SQL_ATTR_ROW_ARRAY_SIZE,
                                       reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(filas)), 0)))
         Fallo();
     // The driver may have settled for fewer.
-    if (!SQL_SUCCEEDED(SQLGetStmtAttr(e.sentencia, SQL_ATTR_ROW_ARRAY_SIZE, &filas, sizeof(filas), nullptr)))
+    if (!SQL_SUCCEEDED(SQLGetStmtAttr(e.Sentencia(), SQL_ATTR_ROW_ARRAY_SIZE, &filas, sizeof(filas), nullptr)))
         Fallo();
     e.filasPorBloque = std::max<SQLULEN>(filas, 1);
 
     e.estadoFilas.assign(e.filasPorBloque, SQL_ROW_NOROW);
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(e.sentencia, SQL_ATTR_ROW_STATUS_PTR, e.estadoFilas.data(), 0))) Fallo();
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(e.sentencia, SQL_ATTR_ROWS_FETCHED_PTR, &e.filasObtenidas, 0))) Fallo();
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(e.Sentencia(), SQL_ATTR_ROW_STATUS_PTR, e.estadoFilas.data(), 0))) Fallo();
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(e.Sentencia(), SQL_ATTR_ROWS_FETCHED_PTR, &e.filasObtenidas, 0))) Fallo();
 
     for (std::size_t i = 0; i < e.columnas.size(); ++i) {
         Estado::Columna& c = e.columnas[i];
         c.celdas = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(c.ancho) * e.filasPorBloque);
         c.indicadores.resize(e.filasPorBloque);
-        if (!SQL_SUCCEEDED(SQLBindCol(e.sentencia, static_cast<SQLUSMALLINT>(i + 1), c.tipoC, c.celdas.get(),
+        if (!SQL_SUCCEEDED(SQLBindCol(e.Sentencia(), static_cast<SQLUSMALLINT>(i + 1), c.tipoC, c.celdas.get(),
                                       c.ancho, c.indicadores.data())))
             Fallo();
     }
@@ -469,11 +467,11 @@ bool CursorOdbc::Siguiente() {
     } else {
         e.enFila = false;
         if (e.agotado) return false;
-        const SQLRETURN r = SQLFetchScroll(e.sentencia, SQL_FETCH_NEXT, 0);
+        const SQLRETURN r = SQLFetchScroll(e.Sentencia(), SQL_FETCH_NEXT, 0);
         if (r == SQL_NO_DATA || (SQL_SUCCEEDED(r) && e.filasObtenidas == 0)) {
             e.agotado = true;
             // The database's cursor goes now, not when this object does.
-            if (!SQL_SUCCEEDED(SQLFreeStmt(e.sentencia, SQL_CLOSE))) Fallo();
+            if (!SQL_SUCCEEDED(SQLFreeStmt(e.Sentencia(), SQL_CLOSE))) Fallo();
             return false;
         }
         if (!SQL_SUCCEEDED(r)) Fallo();
@@ -498,7 +496,7 @@ void CursorOdbc::LeerValoresLargos() {
         if (!c.Cortado(indicador)) continue;
         if (!enSuFila) {
             // SQLGetData reads from the row the cursor stands on.
-            if (!SQL_SUCCEEDED(SQLSetPos(e.sentencia, static_cast<SQLSETPOSIROW>(e.fila + 1), SQL_POSITION,
+            if (!SQL_SUCCEEDED(SQLSetPos(e.Sentencia(), static_cast<SQLSETPOSIROW>(e.fila + 1), SQL_POSITION,
                                          SQL_LOCK_NO_CHANGE)))
                 Fallo();
             enSuFila = true;
@@ -523,7 +521,7 @@ QVariant CursorOdbc::LeerTextoEntero(int columna, long long bytesPrevistos) {
     for (;;) {
         const SQLLEN bytes = SQLLEN(trozo.size() * sizeof(SQLWCHAR));
         SQLLEN indicador = 0;
-        const SQLRETURN r = SQLGetData(e.sentencia, static_cast<SQLUSMALLINT>(columna + 1), SQL_C_WCHAR,
+        const SQLRETURN r = SQLGetData(e.Sentencia(), static_cast<SQLUSMALLINT>(columna + 1), SQL_C_WCHAR,
                                        trozo.data(), bytes, &indicador);
         if (r == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(r)) Fallo();
@@ -547,7 +545,7 @@ QVariant CursorOdbc::LeerBinarioEntero(int columna, long long bytesPrevistos) {
     for (;;) {
         const SQLLEN bytes = SQLLEN(trozo.size());
         SQLLEN indicador = 0;
-        const SQLRETURN r = SQLGetData(e.sentencia, static_cast<SQLUSMALLINT>(columna + 1), SQL_C_BINARY,
+        const SQLRETURN r = SQLGetData(e.Sentencia(), static_cast<SQLUSMALLINT>(columna + 1), SQL_C_BINARY,
                                        trozo.data(), bytes, &indicador);
         if (r == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(r)) Fallo();
@@ -562,9 +560,9 @@ QVariant CursorOdbc::LeerBinarioEntero(int columna, long long bytesPrevistos) {
 
 void CursorOdbc::Fallo() {
     Estado& e = *estado_;
-    const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, e.sentencia, sql_);
+    const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, e.Sentencia(), sql_);
     // Whether the statement closes or not, the error to report is the one above.
-    SQLFreeStmt(e.sentencia, SQL_CLOSE);
+    SQLFreeStmt(e.Sentencia(), SQL_CLOSE);
     e.enFila = false;
     e.agotado = true;
     conexion_.TrasFallo();

@@ -18,3 +18,8 @@ TransaccionPerdida TransaccionPerdida::Por(const ErrorSistema& causa) {
             .arg(causa.Descripcion()),
         causa.Sentencia());
 }
+
+ErrorSistema CampoInexistente(const QString& tabla, const QString& campo) {
+    return ErrorSistema(NumeroError::ElementoNoEncontrado,
+                        QStringLiteral("La tabla %1 no tiene el campo «%2».").arg(tabla, campo));
+}

@@ -36,6 +36,9 @@ private:
     QByteArray utf8_;
 };
 
+// Error 3265 for a column `campo` that table `tabla` does not have.
+ErrorSistema CampoInexistente(const QString& tabla, const QString& campo);
+
 // Raised when the connection's transaction is no longer the one the program
 // began: the driver or the server has already rolled it back. Nothing written
 // under it survives, so it cannot be retried or ignored.

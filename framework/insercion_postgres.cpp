@@ -16,9 +16,7 @@ void InsercionPostgres::Insertar(const QStringList& columnas, const QList<QVaria
     QList<int> posiciones;
     for (const QString& columna : columnas) {
         const qsizetype posicion = columnasTabla_.indexOf(columna);
-        if (posicion < 0)
-            throw ErrorSistema(NumeroError::ElementoNoEncontrado,
-                               QStringLiteral("La tabla %1 no tiene el campo «%2».").arg(tabla_, columna));
+        if (posicion < 0) throw CampoInexistente(tabla_, columna);
         posiciones << static_cast<int>(posicion);
     }
     const QString lista = columnas.join(QLatin1Char(','));
