@@ -43,7 +43,7 @@ public:
     void Cargar() {
         lista_.clear();
         Recordset rs;
-        ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, 2, 3, -1);
+        ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces(), 2, 3, -1);
         QStringList nombres;
         for (; !rs.BOF() && !rs.FinDatos(); rs.MoverSiguiente())
             nombres << QuitarEspacios(ObjUtiles().ValorNoNulo(rs.Valor(QStringLiteral("Nombre"))).toString());

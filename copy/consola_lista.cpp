@@ -18,7 +18,7 @@ const QString kContexto = QStringLiteral("--list");
 int ListarInterfaces() {
     try {
         Recordset rs;
-        ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
+        ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces(), Ado::CursorDinamico, Ado::BloqueoOptimista,
                                   Ado::ComandoSinEspecificar);
         if (rs.BOF()) return SalidaConsola::Hecho;
         rs.MoverPrimero();

@@ -189,7 +189,7 @@ void FrmUtlInterf::Inicializa() {
 
     ObjDatos().ConexionAbierta();  // the data object's connection: error 5 when there is none
     Recordset rs;                  // released when this run ends
-    ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
+    ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces(), Ado::CursorDinamico, Ado::BloqueoOptimista,
                               Ado::ComandoSinEspecificar);
     if (rs.BOF()) return;
 
