@@ -3,12 +3,13 @@
 #include "copy/actualizar_datos.h"
 #include "copy/lista_interfaces.h"
 #include "dialog/codigo_tecla.h"
+#include "dialog/obj_formularios.h"
 #include "dialog/recursos_programa.h"
 #include "framework/obj_utiles.h"
 #include "framework/operador.h"
 #include "framework/texto.h"
 #include "framework/trampas.h"
-#include "startup/decorar_formulario.h"
+#include "dialog/decorar_formulario.h"
 #include "startup/inicio_sistema.h"
 
 #include <QCloseEvent>
@@ -150,7 +151,7 @@ void FrmUtlInterf::ConectarManejadores() {
 
 void FrmUtlInterf::Form_Load() {
     Inicio_Sistema();
-    ObjUtiles().AjustarFormulario(this, false);
+    ObjFormularios().AjustarFormulario(this, false);
     Decorar_Formulario(this);
     Inicializa();
 }

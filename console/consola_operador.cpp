@@ -1,6 +1,6 @@
-#include "copy/consola_operador.h"
+#include "console/consola_operador.h"
 
-#include "copy/consola_codigos.h"
+#include "console/consola_codigos.h"
 #include "framework/plataforma.h"
 
 void OperadorLineaComandos::TerminarPrograma(int codigo) {
