@@ -1,6 +1,7 @@
 #include "framework/conexion.h"
 
 #include "framework/cursor.h"
+#include "framework/error_sistema.h"
 #include "framework/insercion.h"
 #include "framework/motor_datos.h"
 #include "framework/motores.h"
@@ -56,8 +57,13 @@ void Conexion::IniciarTransaccion() {
 }
 
 void Conexion::ConfirmarTransaccion() {
+    try {
+        motor_->ConfirmarTransaccion();
+    } catch (const TransaccionPerdida&) {
+        enTransaccion_ = false;
+        throw;
+    }
     enTransaccion_ = false;
-    motor_->ConfirmarTransaccion();
 }
 
 void Conexion::DeshacerTransaccion() {

@@ -50,7 +50,13 @@ public:
     bool EnTransaccion() const { return enTransaccion_; }
 
     // Begins, commits or rolls back the connection's transaction; a refusal
-    // raises an ErrorSistema with the driver's reason.
+    // raises an ErrorSistema with the driver's reason. A refused commit
+    // raises TransaccionPerdida unless the transaction is still open (the
+    // embedded engine's file busy with another program), when it can be
+    // committed again. A refused commit
+    // raises TransaccionPerdida unless the transaction is still open (the
+    // embedded engine's file busy with another program), when it can be
+    // committed again.
     void IniciarTransaccion();
     void ConfirmarTransaccion();
     void DeshacerTransaccion();

@@ -32,6 +32,8 @@ public:
     virtual void Ejecutar(const QString& sql, const QVariantList& parametros) = 0;
 
     virtual void IniciarTransaccion() = 0;
+    // A refused commit raises TransaccionPerdida when the transaction is
+    // gone with it, any other ErrorSistema when it can be committed again.
     virtual void ConfirmarTransaccion() = 0;
     virtual void DeshacerTransaccion() = 0;
     // False when a transaction was begun and the engine has since ended it

@@ -26,7 +26,12 @@ QString MotorMariaDb::OpcionesConexion() {
 MotorMariaDb::MotorMariaDb(const Conexion& conexion) : MotorOdbc(conexion) {}
 
 void MotorMariaDb::ConfirmarTransaccion() {
-    MotorOdbc::ConfirmarTransaccion();
+    try {
+        MotorOdbc::ConfirmarTransaccion();
+    } catch (...) {
+        SoltarNombre();
+        throw;
+    }
     SoltarNombre();
 }
 

@@ -76,7 +76,9 @@ void MotorOdbc::IniciarTransaccion() {
 
 void MotorOdbc::ConfirmarTransaccion() {
     QSqlDatabase base = conexion_.Base();
-    if (!base.commit()) throw ErrorDeSql(base.lastError(), QStringLiteral("COMMIT"));
+    // The server ends a transaction whose commit it refuses: nothing of it
+    // is stored, and a second commit would store nothing either.
+    if (!base.commit()) throw TransaccionPerdida::Por(ErrorDeSql(base.lastError(), QStringLiteral("COMMIT")));
 }
 
 void MotorOdbc::DeshacerTransaccion() {

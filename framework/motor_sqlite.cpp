@@ -56,7 +56,15 @@ void MotorSqlite::IniciarTransaccion() {
 }
 
 void MotorSqlite::ConfirmarTransaccion() {
-    EjecutarSqlite(Manejador(), "COMMIT");
+    sqlite3* manejador = Manejador();
+    try {
+        EjecutarSqlite(manejador, "COMMIT");
+    } catch (const ErrorSistema& error) {
+        // A commit refused while another program reads the file leaves the
+        // transaction open: it can be tried again.
+        if (sqlite3_get_autocommit(manejador) == 0) throw;
+        throw TransaccionPerdida::Por(error);
+    }
 }
 
 void MotorSqlite::DeshacerTransaccion() {

@@ -8,6 +8,7 @@
 #include "framework/motores.h"
 #include "framework/recordset.h"
 #include "framework/sql_error.h"
+#include "framework/texto.h"
 #include "framework/unico.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ const QString NombreConexion = QStringLiteral("utlinterf");
 
 // A query is anything but a bare table name.
 bool EsNombreDeTabla(const QString& fuente) {
-    const QString limpio = fuente.trimmed();
+    const QString limpio = QuitarEspacios(fuente);
     if (limpio.isEmpty()) return false;
     for (const QChar c : limpio)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'))) return false;
@@ -173,7 +174,7 @@ void ClsDatos::AbrirRecordset(Recordset& rs, const QString& fuente, int /*tipoCu
                               int /*opciones*/, const QVariantList& parametros) {
     ConReconexion([&](Conexion& conexion) {
         if (EsNombreDeTabla(fuente))
-            rs.AbrirTabla(conexion.AbrirInsercion(conexion.NombreTabla(fuente.trimmed())));
+            rs.AbrirTabla(conexion.AbrirInsercion(conexion.NombreTabla(QuitarEspacios(fuente))));
         else
             rs.AbrirLectura(conexion.AbrirCursor(fuente, parametros));
     });
@@ -195,7 +196,7 @@ bool ClsDatos::ExisteRegistro(const QString& tabla, const QVariant& valor, const
         QString sql = esTexto ? QStringLiteral("SELECT 1 FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(nombreTabla, columna)
                               : QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(nombreTabla, columna);
         if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condicion);
-        const QVariant buscado = esTexto ? QVariant(valor.toString().trimmed()) : valor;
+        const QVariant buscado = esTexto ? QVariant(QuitarEspacios(valor.toString())) : valor;
         return conexion.AbrirCursor(sql, {buscado})->Siguiente();
     });
 }
