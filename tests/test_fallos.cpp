@@ -203,7 +203,7 @@ TEST_P(ServidorDetenido, AfterTheServerComesBackTheNextCopyReconnectsByItself) {
     Sembrar(Origen, 2);
     Detener();
     ReanudarServidor();
-    const ResultadoCopia resultado = CopiarEstructura(Origen, Destino);
+    const ResultadoCopia resultado = CopiarEstructura(Origen, Destino, SiExisteNombre::Preguntar);
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
     EXPECT_TRUE(operador.Eventos(QStringLiteral("Error ")).isEmpty()) << operador.Eventos(QStringLiteral("Error ")).join('\n').toStdString();
     EsperarCopiaIgual(Origen, Destino);
@@ -230,11 +230,11 @@ TEST_P(ServidorDetenido, AfterACopyCutShortTheNextOneWorksOnceTheServerIsBack) {
         if (avance == FilasPorTabla) Detener();
     };
     operador.respuestasError = {Respuesta::Anular};
-    EXPECT_EQ(CopiarEstructura(Origen, Destino).fin, ResultadoCopia::Fin::Anulada);
+    EXPECT_EQ(CopiarEstructura(Origen, Destino, SiExisteNombre::Preguntar).fin, ResultadoCopia::Fin::Anulada);
     ReanudarServidor();
 
     operador.alAvanzar = nullptr;
-    const ResultadoCopia otra = CopiarEstructura(Origen, Destino);
+    const ResultadoCopia otra = CopiarEstructura(Origen, Destino, SiExisteNombre::Preguntar);
     EXPECT_EQ(otra.fin, ResultadoCopia::Fin::Copiada);
     EXPECT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);  // the first copy's only
     EXPECT_EQ(CuantasEnTotal(Destino), 1 + 4LL * FilasPorTabla);
