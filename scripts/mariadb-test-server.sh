@@ -301,11 +301,14 @@ rm -f "$dir/paused"
 password=$(new_password)
 # With skip-name-resolve a TCP client from 127.0.0.1 matches the account by
 # address, a socket client by 'localhost': the account exists for both.
+# PROCESS lets the fault tests see other sessions' open transactions
+# (information_schema.INNODB_TRX).
 {
   echo "CREATE DATABASE IF NOT EXISTS $DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;"
   for host in localhost 127.0.0.1; do
     echo "CREATE OR REPLACE USER '$ACCOUNT'@'$host' IDENTIFIED BY '$password';"
     echo "GRANT ALL PRIVILEGES ON $DATABASE.* TO '$ACCOUNT'@'$host';"
+    echo "GRANT PROCESS ON *.* TO '$ACCOUNT'@'$host';"
   done
 } | admin_sql || die "could not set up account $ACCOUNT / database $DATABASE"
 
