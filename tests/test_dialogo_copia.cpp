@@ -7,6 +7,7 @@
 #include "support/interfaces_prueba.h"
 #include "support/operador_guionado.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -53,7 +54,12 @@ TEST_P(DialogoCopia, SelectTypeAltAThenTheWindowIsReadyForTheNext) {
     nombre->setFocus();
     QTest::keyClicks(nombre, QStringLiteral("VENTAS2"));
     QTest::keyClick(ventana.get(), Qt::Key_A, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty(), 10000);
+    // Until the copy has ended, with its message or an error (Qt's QTRY_
+    // macros would end the test quietly, unseen by GoogleTest, on a time-out).
+    const QDeadlineTimer limite(10'000);
+    while (operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty() && operador.Eventos(QStringLiteral("Error ")).isEmpty() &&
+           !limite.hasExpired())
+        QTest::qWait(10);
 
     EXPECT_EQ(operador.eventos,
               (QStringList{QStringLiteral("Progreso Iniciar ") + MensajeCopia::TituloProgreso,
