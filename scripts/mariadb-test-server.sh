@@ -17,7 +17,7 @@
 # Debian system server has. Durability is switched off for speed.
 #
 # Layout of DIR (files that hold the password are mode 600):
-#   server/        my.cnf, data/, mariadb.sock, mariadbd.pid, server.log,
+#   server/        my.cnf, data/, tmp/, mariadb.sock, mariadbd.pid, server.log,
 #                  owned by the server's user
 #   password       the `utl` password
 #   client.cnf     a [client] option file for the mariadb command-line client
@@ -217,7 +217,7 @@ write_private() { # FILE CONTENT
 # Port free on 127.0.0.1? (bash connects; refused means free)
 port_free() { ! (: <>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-write_cnf() { # PORT
+write_cnf() { # PORT [EXTRA OPTION]
   cat >"$(cnf)" <<CNF
 # Written by scripts/mariadb-test-server.sh: a throwaway test server.
 [mariadbd]
@@ -226,6 +226,8 @@ socket                         = $(socket)
 port                           = $1
 pid-file                       = $rt/mariadbd.pid
 log-error                      = $rt/server.log
+# Its own temporary folder: servers sharing /tmp trip over each other's files.
+tmpdir                         = $rt/tmp
 bind-address                   = 127.0.0.1
 skip-name-resolve
 character-set-server           = utf8mb4
@@ -236,6 +238,7 @@ innodb_doublewrite             = 0
 innodb_buffer_pool_size        = 128M
 innodb_log_file_size           = 48M
 sync_frm                       = 0
+${2:-}
 CNF
   ((EUID == 0)) && chown "$server_user:" "$(cnf)"
   return 0
@@ -255,10 +258,12 @@ init_data() {
     log "using $rt for the server's files (DIR unreachable for $server_user or too long a path)"
   fi
   [[ "$rt" != *"'"* && "$rt" != *" "* ]] || die "the folder's path must not contain a quote or a blank: $rt"
-  mkdir -p "$rt"
-  chmod 700 "$rt"
-  ((EUID == 0)) && chown "$server_user:" "$rt"
-  write_cnf "$FIRST_PORT"
+  mkdir -p "$rt/tmp"
+  chmod 700 "$rt" "$rt/tmp"
+  ((EUID == 0)) && chown "$server_user:" "$rt" "$rt/tmp"
+  # The bootstrap server needs no port (and must not take one that another
+  # test server starting at the same time wants).
+  write_cnf "$FIRST_PORT" skip-networking
   local user_opt=()
   ((EUID == 0)) && user_opt=(--user="$server_user")
   if ! as_server mariadb-install-db --defaults-file="$(cnf)" "${user_opt[@]}" --skip-test-db \
