@@ -28,7 +28,7 @@ TEST_P(MotoresDeConexion, LaConexionTieneElMotorDeSuBase) {
     switch (motor()) {
     case Motor::Sqlite: EXPECT_NE(dynamic_cast<const MotorSqlite*>(&elegido), nullptr); break;
     case Motor::Postgres: EXPECT_NE(dynamic_cast<const MotorPostgres*>(&elegido), nullptr); break;
-    default: EXPECT_NE(dynamic_cast<const MotorMariaDb*>(&elegido), nullptr); break;
+    case Motor::MariaDb: EXPECT_NE(dynamic_cast<const MotorMariaDb*>(&elegido), nullptr); break;
     }
 }
 
