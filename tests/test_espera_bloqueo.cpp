@@ -41,16 +41,18 @@ protected:
         return otra;
     }
 
-    // The other program's statement that keeps every writer out of the
-    // detail table until it ends its transaction.
+    // The other program's statement that locks the detail rows of the
+    // interface NUEVA until it ends its transaction: a copy that replaces
+    // NUEVA must wait to delete them.
     QString Bloqueo() const {
         return EsPostgres() ? QStringLiteral("LOCK TABLE V_TA_INTERFACES_DETALLE IN EXCLUSIVE MODE")
-                            : QStringLiteral("SELECT * FROM V_TA_INTERFACES_DETALLE FOR UPDATE");
+                            : QStringLiteral("SELECT * FROM V_TA_INTERFACES_DETALLE WHERE INTERFACE = 'NUEVA' FOR UPDATE");
     }
 };
 
 TEST_P(EsperaDeBloqueo, LaCopiaEsperaComoMuchoElTiempoDeComandoYReintentarFunciona) {
     Sembrar(QStringLiteral("VENTAS"), 3);
+    Sembrar(QStringLiteral("NUEVA"), 2);
     ObjDatos().TiempoComando(2);
     QSqlDatabase otra = AbrirOtra();
     ASSERT_TRUE(otra.transaction());
@@ -63,7 +65,7 @@ TEST_P(EsperaDeBloqueo, LaCopiaEsperaComoMuchoElTiempoDeComandoYReintentarFuncio
 
     QElapsedTimer reloj;
     reloj.start();
-    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"), SiExisteNombre::Preguntar);
+    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"), SiExisteNombre::Reemplazar);
 
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
     const QStringList errores = operador.Eventos(QStringLiteral("Error "));
