@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/perfil_odbc.h"
+
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -66,6 +68,10 @@ public:
 
     // True when the database hands over text as UTF-8 bytes on this connection.
     virtual bool TextoEnUtf8() const { return false; }
+
+    // How values go to and from the ODBC driver of this connection (the
+    // generic profile suits any driver whose character set is UTF-8).
+    virtual PerfilOdbc Perfil() const { return {}; }
 
     // The name under which the database stores the table (or view) `tabla`,
     // found through its catalog without regard to case; an empty text when

@@ -3,7 +3,7 @@
 #include "framework/conexion.h"
 #include "framework/cursor_odbc.h"
 #include "framework/error_sistema.h"
-#include "framework/insercion_qt.h"
+#include "framework/insercion_odbc.h"
 #include "framework/sentencia_odbc.h"
 #include "framework/sql_error.h"
 
@@ -58,15 +58,15 @@ QString NombreMotorOdbc(const QSqlDatabase& base) {
 MotorOdbc::MotorOdbc(const Conexion& conexion) : MotorDatos(conexion) {}
 
 std::unique_ptr<Cursor> MotorOdbc::AbrirCursor(const QString& sql, const QVariantList& parametros) {
-    return std::make_unique<CursorOdbc>(conexion_, sql, parametros);
+    return std::make_unique<CursorOdbc>(conexion_, sql, parametros, Perfil());
 }
 
 std::unique_ptr<Insercion> MotorOdbc::AbrirInsercion(const QString& tabla) {
-    return std::make_unique<InsercionQt>(conexion_.Base(), tabla);
+    return std::make_unique<InsercionOdbc>(conexion_, tabla, Perfil());
 }
 
 void MotorOdbc::Ejecutar(const QString& sql, const QVariantList& parametros) {
-    CursorOdbc(conexion_, sql, parametros);
+    CursorOdbc(conexion_, sql, parametros, Perfil());
 }
 
 void MotorOdbc::IniciarTransaccion() {

@@ -3,6 +3,7 @@
 #include "framework/conexion.h"
 #include "framework/cursor_odbc.h"
 #include "framework/insercion_postgres.h"
+#include "framework/perfil_odbc_postgres.h"
 
 #include <QSqlQuery>
 
@@ -61,4 +62,8 @@ bool MotorPostgres::TextoEnUtf8() const {
         return consulta.value(0).toString().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
     QSqlQuery(conexion_.Base()).exec(QStringLiteral("ROLLBACK"));
     return false;  // the driver's conversion, then
+}
+
+PerfilOdbc MotorPostgres::Perfil() const {
+    return PerfilOdbcPostgres(conexion_.TextoEnUtf8());
 }

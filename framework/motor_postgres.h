@@ -22,4 +22,5 @@ public:
     void TiempoComando(int segundos) override;
     void TrasFallo(bool enTransaccion) override;
     bool TextoEnUtf8() const override;
+    PerfilOdbc Perfil() const override;
 };

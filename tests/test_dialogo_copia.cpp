@@ -4,6 +4,7 @@
 #include "copy/mensajes_copia.h"
 #include "dialog/frm_utl_interf.h"
 #include "framework/operador.h"
+#include "support/espera.h"
 #include "support/interfaces_prueba.h"
 #include "support/operador_guionado.h"
 
@@ -54,12 +55,13 @@ TEST_P(DialogoCopia, SelectTypeAltAThenTheWindowIsReadyForTheNext) {
     nombre->setFocus();
     QTest::keyClicks(nombre, QStringLiteral("VENTAS2"));
     QTest::keyClick(ventana.get(), Qt::Key_A, Qt::AltModifier);
-    // Until the copy has ended, with its message or an error (Qt's QTRY_
-    // macros would end the test quietly, unseen by GoogleTest, on a time-out).
-    const QDeadlineTimer limite(10'000);
-    while (operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty() && operador.Eventos(QStringLiteral("Error ")).isEmpty() &&
-           !limite.hasExpired())
-        QTest::qWait(10);
+    // Until the copy has ended, with its message or an error.
+    EsperarQue(
+        [&] {
+            return !operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty() ||
+                   !operador.Eventos(QStringLiteral("Error ")).isEmpty();
+        },
+        10'000);
 
     EXPECT_EQ(operador.eventos,
               (QStringList{QStringLiteral("Progreso Iniciar ") + MensajeCopia::TituloProgreso,
