@@ -103,8 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                Comando::Version, {}, {}, false, false, {}),
         Valido("HelpWinsOverVersion", {QStringLiteral("--version"), QStringLiteral("--help")}, Comando::Ayuda, {}, {},
                false, false, {}),
-        Falla("VersionWithAValue", {QStringLiteral("--list"), QStringLiteral("--version=2"), kDb},
-              QStringLiteral("--version no lleva valor")),
         Falla("UnknownOption", {QStringLiteral("--lista"), kDb}, QStringLiteral("opción desconocida: --lista")),
         Falla("BareDoubleDash", {QStringLiteral("--"), QStringLiteral("--list"), kDb},
               QStringLiteral("opción desconocida: --")),

@@ -73,7 +73,7 @@ TEST(PaginaManual, SaysEveryWordOfTheHelpInItsOrder) {
 TEST(PaginaManual, HasTheSectionsOfAManualPageAndItsHeader) {
     const QString pagina = Pagina(TextoAyuda());
 
-    EXPECT_TRUE(pagina.startsWith(QStringLiteral(".\\\" -*- coding: UTF-8 -*-\n"))) << pagina;
+    EXPECT_TRUE(pagina.startsWith(QStringLiteral(".\\\" -*- coding: UTF-8 -*-\n"))) << pagina.toStdString();
     EXPECT_TRUE(pagina.contains(QStringLiteral("\n.TH UTLINTERF 1 \"2026-01-31\" \"utlinterf 9.8.7\" ")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("\n.SH NOMBRE\nutlinterf \\- copia de estructura de interfaces\n")));
     QStringList secciones;
@@ -110,7 +110,7 @@ TEST_P(TraduccionPagina, ReadsTheLayoutOfTheHelp) {
     const CasoPagina& caso = GetParam();
     const QString pagina = Pagina(QString::fromUtf8(caso.ayuda));
 
-    EXPECT_TRUE(pagina.contains(QString::fromUtf8(caso.contiene))) << pagina;
+    EXPECT_TRUE(pagina.contains(QString::fromUtf8(caso.contiene))) << pagina.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

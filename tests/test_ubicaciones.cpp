@@ -213,7 +213,7 @@ TEST_F(UbicacionCatalogo, AUserFolderThatCannotBeMadeIsAnAccessError) {
         FAIL() << "no error";
     } catch (const ErrorSistema& error) {
         EXPECT_EQ(error.Numero(), NumeroError::AccesoArchivo);
-        EXPECT_TRUE(error.TextoCompleto().contains(QDir::toNativeSeparators(Usuario()))) << error.TextoCompleto();
+        EXPECT_TRUE(error.TextoCompleto().contains(QDir::toNativeSeparators(Usuario()))) << error.TextoCompleto().toStdString();
     }
 }
 
