@@ -2,6 +2,7 @@
 
 #include "copy/actualizar_datos.h"
 #include "dialog/codigo_tecla.h"
+#include "dialog/obj_formularios.h"
 #include "dialog/recursos_programa.h"
 #include "copy/tablas_interface.h"
 #include "framework/obj_datos.h"
@@ -10,7 +11,7 @@
 #include "framework/recordset.h"
 #include "framework/texto.h"
 #include "framework/trampas.h"
-#include "startup/decorar_formulario.h"
+#include "dialog/decorar_formulario.h"
 #include "startup/inicio_sistema.h"
 
 #include <QCloseEvent>
@@ -150,7 +151,7 @@ void FrmUtlInterf::ConectarManejadores() {
 
 void FrmUtlInterf::Form_Load() {
     Inicio_Sistema();
-    ObjUtiles().AjustarFormulario(this, false);
+    ObjFormularios().AjustarFormulario(this, false);
     Decorar_Formulario(this);
     Inicializa();
 }
