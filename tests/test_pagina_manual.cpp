@@ -1,6 +1,6 @@
 // The manual page made from the text of --help.
 
-#include "copy/consola_ayuda.h"
+#include "console/consola_ayuda.h"
 #include "manual/pagina_manual.h"
 #include "support/impresion_qt.h"
 
