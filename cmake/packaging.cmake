@@ -26,9 +26,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interface-structure copy utility of the accounting suite")
+# The long description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"interface-structure copy utility of the accounting suite
-An interface is the accounting suite's named import/export definition,
+"An interface is the accounting suite's named import/export definition,
 stored as rows of five database tables. utlinterf copies one interface to a
 new name, in one transaction, replacing an existing one only when asked:
 from a Spanish-language dialog, or from the command line (--list, --copy).

@@ -60,7 +60,8 @@ void ComprobarCombinacion(Lectura& lectura) {
     if (lectura.nuevo && !lectura.origen) lectura.Falla(QStringLiteral("--to necesita --copy ORIGEN"));
     if ((lectura.reemplazar || lectura.simular) && !copiar)
         lectura.Falla(QStringLiteral("--replace y --dry-run solo acompañan a --copy"));
-    if (!lectura.listar && !copiar) lectura.Falla(QStringLiteral("no se indicó qué hacer: --list, --copy, --help o --version"));
+    if (!lectura.listar && !copiar)
+        lectura.Falla(QStringLiteral("no se indicó qué hacer: --list, --copy, --help o --version"));
 }
 
 // The connection text must name a database: an "@DbName" entry, closed by
