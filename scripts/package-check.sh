@@ -2,7 +2,8 @@
 # The program as an administrator installs it and a user meets it:
 #
 #   1. builds the Debian package (cmake --build build --target package) and
-#      checks its metadata, its files and its manual page (man -l, no warning);
+#      checks its metadata, its files and its manual page (man -l, no warning),
+#      and that cmake --install puts the same files into another prefix;
 #   2. installs it with apt-get, which also proves that its dependencies
 #      resolve;
 #   3. runs /usr/bin/utlinterf as an unprivileged user (made for the run when
@@ -92,12 +93,20 @@ done
 [[ "$(field Recommends)" == *odbc-postgresql* && "$(field Recommends)" == *odbc-mariadb* ]] ||
   fail "Recommends: $(field Recommends)"
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
-for path in ./usr/bin/utlinterf ./usr/share/man/man1/utlinterf.1.gz \
-  ./usr/share/icons/hicolor/32x32/apps/utlinterf.xpm ./usr/share/doc/utlinterf/README.md \
-  ./usr/share/doc/utlinterf/docs/dialog.png; do
+package_files=(./usr/bin/utlinterf ./usr/share/man/man1/utlinterf.1.gz
+  ./usr/share/icons/hicolor/32x32/apps/utlinterf.xpm ./usr/share/doc/utlinterf/README.md
+  ./usr/share/doc/utlinterf/docs/dialog.png)
+for path in "${package_files[@]}"; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
 pass "package metadata and contents ($(field Version), $(field Section))"
+
+# The same files install into any prefix, without a package.
+cmake --install "$UTL_BUILD_DIR" --prefix "$work/prefix" >/dev/null
+for path in "${package_files[@]}"; do
+  [[ -e "$work/prefix/${path#./usr/}" ]] || fail "cmake --install --prefix lacks ${path#./usr/}"
+done
+pass "cmake --install into another prefix"
 
 # The manual page renders without a single warning, and man-db can read its name.
 man_err=$(MANWIDTH=80 man --warnings -l "$UTL_BUILD_DIR/utlinterf.1" 2>&1 >"$work/man.txt") || fail "man -l failed"
