@@ -51,12 +51,28 @@ utl_start_x() { # DIR
   UTL_WM_PID=$!
   # An EWMH window manager announces itself on the root window.
   _utl_wm_ready() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
-  utl_wait_for 10 _utl_wm_ready || utl_log "warning: openbox did not come up; no title bar"
+  if ! utl_wait_for 10 _utl_wm_ready; then
+    cat "$dir/openbox.log" >&2
+    utl_log "warning: openbox did not come up; no title bar"
+  fi
 }
 
 # The windows the window manager manages (_NET_CLIENT_LIST), one id a line.
 utl_client_windows() {
   xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true
+}
+
+# The windows titled TITLE: those the window manager manages, or, when there
+# is none of them (no window manager came up), any window of the screen.
+utl_windows_titled() { # TITLE
+  local window found=''
+  for window in $(utl_client_windows); do
+    [[ "$(utl_window_title "$window")" == "$1" ]] && found+="$window"$'\n'
+  done
+  if [[ -z "$found" ]]; then
+    found=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1 }')
+  fi
+  printf '%s' "$found"
 }
 
 # The title of window ID.

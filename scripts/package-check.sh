@@ -208,11 +208,7 @@ utl_start_x "$work"
 app_pid=$!
 dialog_shown() {
   kill -0 "$app_pid" 2>/dev/null || return 2
-  local window
-  for window in $(utl_client_windows); do
-    [[ "$(utl_window_title "$window")" == "$CAPTION" ]] && return 0
-  done
-  return 1
+  [[ -n "$(utl_windows_titled "$CAPTION")" ]]
 }
 if utl_wait_for "$WINDOW_TIMEOUT" dialog_shown; then
   pass "the dialog's window shows from $INSTALLED"
