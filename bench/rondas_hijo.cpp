@@ -36,7 +36,7 @@ MedidaRonda CopiarConPrograma(const EsquemaBench& esquema, OperadorBench& operad
     medida.residenteKb = memoria_proceso::ResidenteKb();
 
     const Cronometro cronometro;
-    const ResultadoCopia resultado = CopiarEstructura(InterfaceOrigen, InterfaceCopia);
+    const ResultadoCopia resultado = CopiarEstructura(InterfaceOrigen, InterfaceCopia, SiExisteNombre::Preguntar);
     medida.copiaNs = cronometro.Ns();
     medida.copiaCpuNs = cronometro.CpuNs();
     medida.picoKb = memoria_proceso::PicoKb();

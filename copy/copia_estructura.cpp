@@ -57,9 +57,9 @@ void CopiarTabla(std::size_t indice, Recordsets& rs, const QString& nuevo,
     escritura.Vaciar();
 }
 
-// The existence check and the replace question. Returns false when the name
-// exists and the operator does not want it replaced.
-bool ConfirmarReemplazo(const QString& nuevo, PasosCopia& pasos, ResultadoCopia& resultado) {
+// The existence check and, when asked for, the replace question. Returns
+// false when the name exists and is not to be replaced.
+bool ConfirmarReemplazo(const QString& nuevo, SiExisteNombre siExiste, PasosCopia& pasos, ResultadoCopia& resultado) {
     // A failed test that the operator ignores counts as passed.
     bool existe = true;
     pasos.Paso([&] {
@@ -67,8 +67,9 @@ bool ConfirmarReemplazo(const QString& nuevo, PasosCopia& pasos, ResultadoCopia&
                                            Ado::TipoTexto, QString());
     });
     if (!existe) return true;
-    int respuesta = Respuesta::Si;
-    pasos.Paso([&] { respuesta = operador().MsgBox(MensajeCopia::YaExiste, Estilo::Pregunta, TituloAviso); });
+    int respuesta = siExiste == SiExisteNombre::Reemplazar ? Respuesta::Si : Respuesta::No;
+    if (siExiste == SiExisteNombre::Preguntar)
+        pasos.Paso([&] { respuesta = operador().MsgBox(MensajeCopia::YaExiste, Estilo::Pregunta, TituloAviso); });
     if (respuesta != Respuesta::Si) {
         resultado.fin = ResultadoCopia::Fin::ReemplazoRechazado;
         return false;
@@ -79,7 +80,7 @@ bool ConfirmarReemplazo(const QString& nuevo, PasosCopia& pasos, ResultadoCopia&
 
 }  // namespace
 
-ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevoLeido) {
+ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevoLeido, SiExisteNombre siExiste) {
     ResultadoCopia resultado;
     PasosCopia pasos;
     try {
@@ -98,20 +99,22 @@ ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevo
             return resultado;
         }
 
-        if (!ConfirmarReemplazo(nuevo, pasos, resultado)) return resultado;
+        if (!ConfirmarReemplazo(nuevo, siExiste, pasos, resultado)) return resultado;
 
+        // Without the connection and the transaction every row would be
+        // stored at once, out of reach of an abort: these steps offer retry
+        // and abort only, as does the commit.
         Conexion* conexion = nullptr;
-        pasos.Paso([&] { conexion = &ObjDatos().ConexionAbierta(); });
-        if (conexion == nullptr) throw CopiaAnulada{};
+        pasos.PasoSinOmitir([&] { conexion = &ObjDatos().ConexionAbierta(); });
 
         std::optional<Transaccion> transaccion;
-        pasos.Paso([&] { transaccion.emplace(*conexion); });
+        pasos.PasoSinOmitir([&] { transaccion.emplace(*conexion); });
 
         // Another copy to the same name may have committed since the check:
         // once the name is held, look again (and ask, if it is new).
         if (!resultado.reemplazo) {
             pasos.Paso([&] { conexion->ReservarNombre(nuevo); });
-            if (!ConfirmarReemplazo(nuevo, pasos, resultado)) return resultado;
+            if (!ConfirmarReemplazo(nuevo, siExiste, pasos, resultado)) return resultado;
         }
 
         // The replaced interface goes inside the copy's transaction, so an
@@ -141,18 +144,9 @@ ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevo
         }
 
         // A commit that fails cannot be ignored: nothing would be stored
-        // while the operator is told the copy succeeded.
-        pasos.Paso([&] {
-            if (!transaccion)
-                throw TransaccionPerdida(NumeroError::BaseDatos, QStringLiteral("No hay transacción abierta."));
-            try {
-                transaccion->Confirmar();
-            } catch (const TransaccionPerdida&) {
-                throw;
-            } catch (const ErrorSistema& error) {
-                throw TransaccionPerdida(error.Numero(), error.Descripcion(), error.Sentencia());
-            }
-        });
+        // while the operator is told the copy succeeded. It can be retried
+        // while the transaction stays open; a lost one ends the copy.
+        pasos.PasoSinOmitir([&] { transaccion->Confirmar(); });
         resultado.fin = ResultadoCopia::Fin::Copiada;
         pasos.Paso([] { ObjProgreso().Finalizar(); });
         pasos.Paso([] { operador().MsgBox(MensajeCopia::Exito, Estilo::Informacion, TituloAviso); });

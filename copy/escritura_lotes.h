@@ -15,8 +15,9 @@ class EscrituraLotes {
 public:
     EscrituraLotes(Recordset& destino, Conexion& conexion, PasosCopia& pasos);
 
-    // Takes the new row; stores the batch when it is full. Returns false when
-    // the operator chose to go on without a row that failed.
+    // Takes the new row; stores the batch when it is full, or when the row
+    // brings other columns than the rows waiting. A row that fails and that
+    // the operator chooses to go on without is not counted in Guardadas.
     void Guardar(Recordset::FilaNueva fila);
     // Stores every row still waiting.
     void Vaciar();
