@@ -8,6 +8,7 @@
 #include "framework/obj_datos.h"
 #include "framework/plataforma.h"
 #include "framework/proceso.h"
+#include "version_programa.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
     // The password will sit in this process's memory: no core file, and no
     // other user's debugger, may read it.
     plataforma::ProtegerSecretos();
+    // The name gives the user's data folder its name (~/.local/share/utlinterf),
+    // whatever the program file is called.
+    QCoreApplication::setApplicationName(QLatin1String(kNombrePrograma));
+    QCoreApplication::setApplicationVersion(QLatin1String(kVersionPrograma));
     const QStringList argumentos = Argumentos(argc, argv);
     return PideLineaComandos(argumentos) ? LineaDeComandos(argc, argv) : Dialogo(argc, argv, argumentos);
 }

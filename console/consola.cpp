@@ -45,6 +45,10 @@ int EjecutarConsola(const OrdenConsola& orden, const std::function<void()>& alIn
         EscribirResultado(TextoAyuda());
         return SalidaConsola::Hecho;
     }
+    if (orden.comando == OrdenConsola::Comando::Version) {
+        EscribirResultado(TextoVersion());
+        return SalidaConsola::Hecho;
+    }
     if (!orden.Valida()) {
         EscribirAviso(QStringLiteral("utlinterf: %1.\n«utlinterf --help» muestra el uso.").arg(orden.errorUso));
         return SalidaConsola::Uso;

@@ -13,6 +13,7 @@ const QString kPrefijoOpcion = QStringLiteral("--");
 // The options as they are read: what was given, and the first fault found.
 struct Lectura {
     bool ayuda = false;
+    bool version = false;
     bool listar = false;
     bool reemplazar = false;
     bool simular = false;
@@ -59,7 +60,8 @@ void ComprobarCombinacion(Lectura& lectura) {
     if (lectura.nuevo && !lectura.origen) lectura.Falla(QStringLiteral("--to necesita --copy ORIGEN"));
     if ((lectura.reemplazar || lectura.simular) && !copiar)
         lectura.Falla(QStringLiteral("--replace y --dry-run solo acompañan a --copy"));
-    if (!lectura.listar && !copiar) lectura.Falla(QStringLiteral("no se indicó qué hacer: --list, --copy o --help"));
+    if (!lectura.listar && !copiar)
+        lectura.Falla(QStringLiteral("no se indicó qué hacer: --list, --copy, --help o --version"));
 }
 
 // The connection text must name a database: an "@DbName" entry, closed by
@@ -92,6 +94,7 @@ OrdenConsola AnalizarArgumentos(const QStringList& argumentos) {
 
         bool* bandera = nullptr;
         if (opcion == QLatin1String("--help")) bandera = &lectura.ayuda;
+        else if (opcion == QLatin1String("--version")) bandera = &lectura.version;
         else if (opcion == QLatin1String("--list")) bandera = &lectura.listar;
         else if (opcion == QLatin1String("--replace")) bandera = &lectura.reemplazar;
         else if (opcion == QLatin1String("--dry-run")) bandera = &lectura.simular;
@@ -123,6 +126,10 @@ OrdenConsola AnalizarArgumentos(const QStringList& argumentos) {
     orden.conexion = lectura.conexion.join(QLatin1Char(' '));
     if (lectura.ayuda) {
         orden.comando = OrdenConsola::Comando::Ayuda;
+        return orden;
+    }
+    if (lectura.version) {
+        orden.comando = OrdenConsola::Comando::Version;
         return orden;
     }
     ComprobarCombinacion(lectura);

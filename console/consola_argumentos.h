@@ -5,7 +5,7 @@
 
 // What the command line asks for, read from the program's arguments.
 struct OrdenConsola {
-    enum class Comando { Ninguno, Ayuda, Listar, Copiar };
+    enum class Comando { Ninguno, Ayuda, Version, Listar, Copiar };
 
     Comando comando = Comando::Ninguno;
     QString origen;           // --copy: the interface copied, as given
@@ -16,7 +16,8 @@ struct OrdenConsola {
     // with single spaces: the connection entries ("@DbName=...;" and the rest).
     QString conexion;
     // Why the arguments are not a valid command; empty when they are. A
-    // request for help is always valid, whatever else stands beside it.
+    // request for help or for the version is always valid, whatever else
+    // stands beside it; help wins when both are asked.
     QString errorUso;
 
     bool Valida() const { return errorUso.isEmpty(); }

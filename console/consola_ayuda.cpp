@@ -1,15 +1,20 @@
 #include "console/consola_ayuda.h"
 
+#include "version_programa.h"
+
 QString TextoAyuda() {
     return QStringLiteral(
         "utlinterf: copia de estructura de interfaces.\n"
         "\n"
-        "Sin ninguna opción «--», utlinterf abre el diálogo. Con ellas trabaja sin\n"
-        "ventana ni pantalla, con el mismo código de copia:\n"
-        "\n"
+        "  utlinterf CONEXIÓN\n"
         "  utlinterf --list CONEXIÓN\n"
         "  utlinterf --copy ORIGEN --to NUEVO [--replace] [--dry-run] CONEXIÓN\n"
         "  utlinterf --help\n"
+        "  utlinterf --version\n"
+        "\n"
+        "Sin ninguna opción «--», utlinterf abre el diálogo sobre la base de datos de\n"
+        "la CONEXIÓN. Con ellas trabaja sin ventana ni pantalla, con el mismo código\n"
+        "de copia.\n"
         "\n"
         "Opciones:\n"
         "  --list           Escribe los nombres de las interfaces, uno por línea, en el\n"
@@ -27,6 +32,8 @@ QString TextoAyuda() {
         "                   escribe nada en la base. Termina con el código que daría la\n"
         "                   copia real (0 o 1).\n"
         "  --help           Muestra esta ayuda. No necesita base de datos.\n"
+        "  --version        Muestra el nombre y la versión del programa. No necesita\n"
+        "                   base de datos.\n"
         "\n"
         "  Un valor puede ir también pegado a su opción: --copy=ORIGEN, --to=NUEVO. Así\n"
         "  se indica un nombre que empieza con «--» o como una entrada de conexión\n"
@@ -38,7 +45,9 @@ QString TextoAyuda() {
         "  opciones, en uno o en varios argumentos, cada una cerrada con «;»:\n"
         "    @DbName=BASE;      obligatoria: un origen de datos ODBC o un archivo SQLite\n"
         "                       (una ruta, o un nombre terminado en .db, .sqlite o .sqlite3)\n"
-        "    @Usuario=USUARIO;  @Password=CLAVE;  @Server=SERVIDOR;\n"
+        "    @Usuario=USUARIO;  el usuario de la base de datos\n"
+        "    @Password=CLAVE;   su clave\n"
+        "    @Server=SERVIDOR;  el servidor, cuando el origen de datos no lo indica\n"
         "\n"
         "Salida:\n"
         "  --copy escribe en la salida estándar las filas copiadas por tabla, una línea\n"
@@ -57,6 +66,18 @@ QString TextoAyuda() {
         "  3  error de base de datos: no se pudo abrir la base, falló una sentencia, la\n"
         "     copia se abandonó tras un error\n"
         "\n"
+        "Archivos:\n"
+        "  CN000pr.INI      La configuración de la suite (estilo de las barras, icono de\n"
+        "                   la ventana). Se lee de la carpeta del programa y, si no está\n"
+        "                   allí, de la carpeta de configuración del sistema para el\n"
+        "                   programa: /etc/utlinterf/ en Linux. Sin ella valen los\n"
+        "                   valores predeterminados.\n"
+        "  consultas.qlx    El catálogo de consultas, escrito en el primer inicio: junto\n"
+        "                   al programa cuando su carpeta admite escritura (una\n"
+        "                   instalación portátil), y si no en la carpeta de datos del\n"
+        "                   usuario, ~/.local/share/utlinterf/ en Linux. Se lee de donde\n"
+        "                   se escribió.\n"
+        "\n"
         "Ejemplos:\n"
         "  utlinterf --list \"@DbName=/datos/contabilidad.db;\"\n"
         "  utlinterf --copy VENTAS --to \"VENTAS 2025\" \"@DbName=CONTAB;\" \"@Usuario=admin;\" \"@Password=****;\"\n"
@@ -71,4 +92,8 @@ QString TextoAyuda() {
         "    Donde eso importe, use un origen de datos que ya tenga sus credenciales.\n"
         "  - Entre comillas van las entradas y los nombres con blancos o con caracteres\n"
         "    que el intérprete de órdenes trata aparte (como «;»).");
+}
+
+QString TextoVersion() {
+    return QStringLiteral("%1 %2").arg(QLatin1String(kNombrePrograma), QLatin1String(kVersionPrograma));
 }

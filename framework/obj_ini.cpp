@@ -2,7 +2,9 @@
 
 #include "framework/ini_texto.h"
 #include "framework/operador.h"
+#include "framework/plataforma.h"
 #include "framework/unico.h"
+#include "version_programa.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,11 +95,25 @@ QString ClsIni::Carpeta() const {
     return carpeta_.isEmpty() ? QCoreApplication::applicationDirPath() : carpeta_;
 }
 
+QString ClsIni::CarpetaSistema() const {
+    return carpetaSistema_.isEmpty() ? plataforma::CarpetaConfiguracionSistema(QLatin1String(kNombrePrograma))
+                                     : carpetaSistema_;
+}
+
+QString ClsIni::Ubicar(const QString& archivo) const {
+    if (TieneCarpeta(archivo)) return RutaEnDisco(archivo);
+    const QString junto = RutaEnDisco(QDir(Carpeta()).filePath(archivo));
+    if (QFileInfo::exists(junto)) return junto;
+    const QString sistema = CarpetaSistema();
+    if (sistema.isEmpty()) return junto;
+    const QString delSistema = RutaEnDisco(QDir(sistema).filePath(archivo));
+    return QFileInfo::exists(delSistema) ? delSistema : junto;
+}
+
 QString ClsIni::LeerIni(const QString& archivo, const QString& seccion, const QString& clave,
                         const QString& defecto) {
     if (archivo.isEmpty()) return defecto;
-    const QString ruta = TieneCarpeta(archivo) ? archivo : QDir(Carpeta()).filePath(archivo);
-    const std::optional<QByteArray> bytes = LeerBytes(RutaEnDisco(ruta));
+    const std::optional<QByteArray> bytes = LeerBytes(Ubicar(archivo));
     if (!bytes) return defecto;
     return BuscarValorIni(*bytes, seccion, clave).value_or(defecto);
 }

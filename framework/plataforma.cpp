@@ -1,5 +1,8 @@
 #include "framework/plataforma.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +59,20 @@ void ProtegerSecretos() {
 #endif
 #ifdef __linux__
     (void)prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+}
+
+QString CarpetaConfiguracionSistema(const QString& programa) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return QStringLiteral("/etc/") + programa;
+#else
+    // Qt lists the user's own folder first; the first one outside the
+    // user's home is the one shared by the machine's users.
+    const QString casa = QDir::homePath();
+    const QStringList carpetas = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    for (const QString& carpeta : carpetas)
+        if (!carpeta.startsWith(casa, Qt::CaseInsensitive)) return QDir(carpeta).filePath(programa);
+    return QString();
 #endif
 }
 

@@ -26,4 +26,10 @@ void OcultarEnLineaDeComandos(int argc, char** argv, const QString& secreto);
 // nothing on Windows.
 void ProtegerSecretos();
 
+// The system-wide configuration folder of the program called `programa`,
+// which administrators write and every user reads: /etc/<programa> on Linux
+// and other POSIX systems; elsewhere the shared (not per-user) configuration
+// folder that Qt's standard paths give, e.g. C:/ProgramData/<programa>.
+QString CarpetaConfiguracionSistema(const QString& programa);
+
 }  // namespace plataforma

@@ -26,6 +26,9 @@ packages=(
   fonts-dejavu-core fonts-liberation
   # clang + its runtime libraries for the sanitizer and libFuzzer builds.
   clang libclang-rt-14-dev
+  # The Debian package (scripts/package-check.sh): dpkg-shlibdeps and file
+  # for CPack, man and lexgrog for the manual page.
+  dpkg-dev file man-db
 )
 
 # One dpkg-query call for all packages. Unknown packages make it exit non-zero

@@ -16,6 +16,8 @@ out=$(realpath -m -- "$1")
 shift
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=scripts/lib-x11.sh
+source "$UTL_ROOT/scripts/lib-x11.sh"
 
 readonly WINDOW_TIMEOUT=30 # seconds to wait for the program's window
 
@@ -25,84 +27,38 @@ utl_ensure_sample_db
 mkdir -p "$(dirname "$out")"
 
 tmp=$(mktemp -d)
-xvfb_pid='' wm_pid='' app_pid=''
+app_pid=''
 cleanup() {
   # Only what this script started, by process id, newest first.
-  local pid
-  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
+  utl_stop_pids "$app_pid" "$UTL_WM_PID" "$UTL_XVFB_PID"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Polls COMMAND every 0.2 s for up to SECONDS: returns 0 once it succeeds,
-# at once with 2 when it returns 2 (no point waiting), else 1 at the end.
-wait_for() { # SECONDS COMMAND...
-  local tries=$(($1 * 5)) rc
-  shift
-  while ((tries-- > 0)); do
-    rc=0
-    "$@" || rc=$?
-    ((rc != 0)) || return 0
-    ((rc != 2)) || return 2
-    sleep 0.2
-  done
-  return 1
-}
-
 # --- X server and window manager ---------------------------------------------------
 
-# -displayfd: Xvfb picks a free display itself and writes its number to that
-# descriptor once it accepts clients; no guessing, no race with another one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-display_ready() {
-  [[ -s "$tmp/display" ]] && return 0
-  kill -0 "$xvfb_pid" 2>/dev/null || return 2 # it died
-  return 1
-}
-if ! wait_for 15 display_ready; then
-  cat "$tmp/xvfb.log" >&2
-  utl_die "Xvfb did not start"
-fi
-display_number=$(tr -dc 0-9 <"$tmp/display")
-export DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb # even if the caller asked for offscreen
-utl_log "Xvfb on display $DISPLAY"
-
-openbox >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
-# An EWMH window manager announces itself on the root window.
-wm_ready() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
-wait_for 10 wm_ready || utl_log "warning: openbox did not come up; no title bar"
+utl_start_x "$tmp"
 
 # --- the program -------------------------------------------------------------------
 
 "$UTL_BUILD_DIR/utlinterf" "$(utl_sample_arg)" "$@" >"$tmp/app.log" 2>&1 &
 app_pid=$!
 
-# The window manager lists the windows it manages in _NET_CLIENT_LIST.
-client_windows() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true; }
 window_shown() {
   kill -0 "$app_pid" 2>/dev/null || return 2
-  [[ -n "$(client_windows)" ]]
+  [[ -n "$(utl_client_windows)" ]]
 }
 window=''
-if wait_for "$WINDOW_TIMEOUT" window_shown; then
+if utl_wait_for "$WINDOW_TIMEOUT" window_shown; then
   sleep 1 # let it paint and the frame settle
   # The active window if it is one of the program's, else the newest.
   active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
-  if [[ -n "$active" ]] && grep -qx "$active" <<<"$(client_windows)"; then
+  if [[ -n "$active" ]] && grep -qx "$active" <<<"$(utl_client_windows)"; then
     window=$active
   else
-    window=$(client_windows | tail -n 1)
+    window=$(utl_client_windows | tail -n 1)
   fi
 elif ! kill -0 "$app_pid" 2>/dev/null; then
   cat "$tmp/app.log" >&2

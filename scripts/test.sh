@@ -8,7 +8,8 @@
 #
 # Each stage is a function below; the main sequence is at the end. After the
 # main suite come a sanitizer build of the whole suite and short fuzzing runs,
-# each in a build folder of its own (build-asan/, build-fuzz/).
+# each in a build folder of its own (build-asan/, build-fuzz/), and the check
+# of the Debian package (it installs the package, so it needs root).
 set -euo pipefail
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -112,6 +113,12 @@ stage_fuzz_short() {
   return "$rc"
 }
 
+# The Debian package built, installed with apt-get, run as an unprivileged
+# user (command line and dialog) and removed; see scripts/package-check.sh.
+stage_package_check() {
+  bash "$UTL_ROOT/scripts/package-check.sh"
+}
+
 # --- main -------------------------------------------------------------------------
 
 # Ctrl-C or a kill still runs the EXIT trap that stops the server.
@@ -154,5 +161,6 @@ run_stage check_odbc
 keep_going ctest
 keep_going sanitizer_suite
 keep_going fuzz_short
+keep_going package_check
 
 exit "$status"

@@ -15,6 +15,7 @@
 #include "startup/globales.h"
 #include "startup/linea_comandos.h"
 #include "startup/opciones.h"
+#include "startup/ubicacion_catalogo.h"
 
 #include <QRegularExpression>
 
@@ -95,8 +96,7 @@ void Inicio_Sistema() {
         PasoInicio([&] { ObjConsultas().EnlaceDatos(ObjDatos().EnlaceConsultas()); });
         PasoInicio([&] { ObjConsultas().Indicador(true); });
         PasoInicio([&] {
-            ObjConsultas().ArchivoConsultas(ObjUtiles().NormalizarRuta(Proceso().CarpetaPrograma()) +
-                                            QStringLiteral("consultas.qlx"));
+            ObjConsultas().ArchivoConsultas(UbicarCatalogo(ObjUtiles().NormalizarRuta(Proceso().CarpetaPrograma())));
         });
         bool faltaCatalogo = true;
         PasoInicio([&] { faltaCatalogo = !Proceso().ExisteArchivo(ObjConsultas().ArchivoConsultas()); });

@@ -8,6 +8,7 @@
 #include "framework/obj_datos.h"
 #include "support/interfaces_prueba.h"
 #include "support/programa_prueba.h"
+#include "version_programa.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -378,12 +379,24 @@ TEST(ProgramaSinBase, HelpDocumentsEveryOptionAndExitCodeWithoutADatabase) {
 
     ASSERT_TRUE(ayuda.terminoNormal) << Mostrar(ayuda);
     EXPECT_EQ(ayuda.codigo, SalidaConsola::Hecho) << Mostrar(ayuda);
-    for (const char* texto : {"--list", "--copy ORIGEN", "--to NUEVO", "--replace", "--dry-run", "--help",
-                              "@DbName=", "@Usuario=", "@Password=", "@Server=", "CommLog", "Ejemplos:"})
+    for (const char* texto : {"--list", "--copy ORIGEN", "--to NUEVO", "--replace", "--dry-run", "--help", "--version",
+                              "@DbName=", "@Usuario=", "@Password=", "@Server=", "CommLog", "Ejemplos:", "Archivos:",
+                              "CN000pr.INI", "/etc/utlinterf/", "consultas.qlx", "~/.local/share/utlinterf/"})
         EXPECT_TRUE(ayuda.salida.contains(QString::fromUtf8(texto))) << texto;
     for (int codigo : {SalidaConsola::Hecho, SalidaConsola::Rechazada, SalidaConsola::Uso, SalidaConsola::BaseDatos})
         EXPECT_TRUE(ayuda.salida.contains(QRegularExpression(QStringLiteral("\\n  %1  \\S").arg(codigo)))) << codigo;
     EXPECT_TRUE(ayuda.errores.isEmpty()) << Mostrar(ayuda);
+}
+
+TEST(ProgramaSinBase, VersionPrintsTheNameAndTheBuiltVersionWithoutADatabase) {
+    const Ejecucion version = Ejecutar({QStringLiteral("--version")});
+
+    ASSERT_TRUE(version.terminoNormal) << Mostrar(version);
+    EXPECT_EQ(version.codigo, SalidaConsola::Hecho) << Mostrar(version);
+    EXPECT_EQ(version.Lineas(), QStringList{QStringLiteral("utlinterf ") + QLatin1String(kVersionPrograma)});
+    EXPECT_TRUE(QString::fromLatin1(kVersionPrograma).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))))
+        << kVersionPrograma;
+    EXPECT_TRUE(version.errores.isEmpty()) << Mostrar(version);
 }
 
 #ifdef Q_OS_LINUX

@@ -2,6 +2,7 @@
 #include "framework/obj_consultas.h"
 #include "framework/operador.h"
 #include "framework/proceso.h"
+#include "framework/unico.h"
 #include "startup/catalogo_consulta.h"
 #include "startup/definir_consultas.h"
 #include "startup/inicio_sistema.h"
@@ -259,12 +260,18 @@ protected:
         OpcMostrarStock = false;
         OpcModuloOrdenDeTrabajo = false;
         ArchivoTareas.clear();
+        datosUsuarioPrevios = Proceso().CarpetaDatosUsuario();
+    }
+    void TearDown() override {
+        Proceso().FijarCarpetaDatosUsuario(datosUsuarioPrevios);
+        PruebaConBase::TearDown();
     }
 
     QString Catalogo() const { return QDir(carpetaTemporal).filePath(QStringLiteral("consultas.qlx")); }
     std::string Conversacion() const { return operadorGuionado.eventos.join(QLatin1Char('\n')).toStdString(); }
 
     OperadorGuionado operadorGuionado;
+    QString datosUsuarioPrevios;
 };
 
 TEST_P(CatalogoEnElInicio, ArchivoExistenteQuedaIntacto) {
@@ -292,11 +299,14 @@ TEST_P(CatalogoEnElInicio, ArchivoAusenteSeEscribeYLuegoSeCarganLasOpciones) {
     EXPECT_EQ(Conversacion(), "");
 }
 
-TEST_P(CatalogoEnElInicio, CarpetaNoEscribibleDetieneElInicioYLoAvisa) {
-    // The application folder is a file, so nothing can be created in it.
+TEST_P(CatalogoEnElInicio, SinLugarDondeEscribirloSeDetieneElInicioYLoAvisa) {
+    // The application folder is a file, so nothing can be created in it, and
+    // the user's data folder would have to be made inside that file.
     const QString unFichero = QDir(carpetaTemporal).filePath(QStringLiteral("unfichero"));
     Escribir(unFichero, "no soy una carpeta");
     Proceso().Fijar(unFichero, QString());
+    const QString datosUsuario = unFichero + QStringLiteral("/datos");
+    Proceso().FijarCarpetaDatosUsuario(datosUsuario);
 
     Inicio_Sistema();
 
@@ -304,16 +314,100 @@ TEST_P(CatalogoEnElInicio, CarpetaNoEscribibleDetieneElInicioYLoAvisa) {
     EXPECT_FALSE(OpcMostrarStock);
     EXPECT_FALSE(OpcModuloOrdenDeTrabajo);
     EXPECT_TRUE(ArchivoTareas.isEmpty());
-    const QString catalogo = QDir::toNativeSeparators(unFichero + QStringLiteral("/consultas.qlx"));
     ASSERT_EQ(operadorGuionado.eventos.size(), 1) << Conversacion();
     EXPECT_EQ(operadorGuionado.eventos.front(),
               QStringLiteral("MsgBox %1 %2: El inicio del programa se detuvo antes de completarse.\n"
-                             "Error %3: No se puede abrir ni crear el archivo de consultas «%4»: «%5» no es una carpeta.")
+                             "Error %3: No se puede crear la carpeta «%4» para el archivo de consultas.")
                   .arg(Estilo::Critico)
                   .arg(TituloAviso)
                   .arg(NumeroError::AccesoArchivo)
-                  .arg(catalogo, QDir::toNativeSeparators(unFichero)));
+                  .arg(QDir::toNativeSeparators(datosUsuario)));
 }
+
+TEST_P(CatalogoEnElInicio, CarpetaDelUsuarioSinPermisoDetieneElInicioYLoAvisa) {
+    // The application folder is a file; the user's data folder exists but is
+    // a file too, so the catalogue cannot be created in it.
+    const QString unFichero = QDir(carpetaTemporal).filePath(QStringLiteral("unfichero"));
+    Escribir(unFichero, "no soy una carpeta");
+    Proceso().Fijar(unFichero, QString());
+    Proceso().FijarCarpetaDatosUsuario(unFichero);
+
+    Inicio_Sistema();
+
+    EXPECT_FALSE(OpcMostrarStock);
+    ASSERT_EQ(operadorGuionado.eventos.size(), 1) << Conversacion();
+    EXPECT_TRUE(operadorGuionado.eventos.front().contains(QStringLiteral("El inicio del programa se detuvo")))
+        << Conversacion();
+}
+
+// The program installed in a folder its user cannot write in: the process
+// is told so, as the file system of a real installation tells it.
+class ProcesoEnCarpetaDeSoloLectura : public ClsProceso {
+public:
+    bool PuedeEscribirEn(const QString& carpeta) const override {
+        return QDir(carpeta) != QDir(CarpetaPrograma()) && ClsProceso::PuedeEscribirEn(carpeta);
+    }
+};
+
+class CatalogoDeProgramaInstalado : public CatalogoEnElInicio {
+protected:
+    void SetUp() override {
+        CatalogoEnElInicio::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(QDir(carpetaTemporal).mkpath(QStringLiteral("programa")));
+        Unico<ClsProceso>::Sustituir(std::make_unique<ProcesoEnCarpetaDeSoloLectura>());
+        Proceso().Fijar(Programa(), QString());
+        Proceso().FijarCarpetaDatosUsuario(DatosUsuario());
+    }
+    void TearDown() override {
+        // A plain process again; the fixture below gives it back the tests'
+        // own user data folder.
+        Unico<ClsProceso>::Sustituir(std::make_unique<ClsProceso>());
+        CatalogoEnElInicio::TearDown();
+    }
+
+    QString Programa() const { return QDir(carpetaTemporal).filePath(QStringLiteral("programa")); }
+    QString DatosUsuario() const { return QDir(carpetaTemporal).filePath(QStringLiteral("usuario/utlinterf")); }
+    QString EnPrograma() const { return QDir(Programa()).filePath(QStringLiteral("consultas.qlx")); }
+    QString DelUsuario() const { return QDir(DatosUsuario()).filePath(QStringLiteral("consultas.qlx")); }
+};
+
+TEST_P(CatalogoDeProgramaInstalado, SeEscribeEnLaCarpetaDelUsuarioYSeCarganLasOpciones) {
+    Inicio_Sistema();
+
+    EXPECT_EQ(Leer(DelUsuario()).size(), 4808);
+    EXPECT_FALSE(QFile::exists(EnPrograma()));
+    EXPECT_EQ(ObjConsultas().ArchivoConsultas(), QDir::toNativeSeparators(DelUsuario()));
+    EXPECT_TRUE(OpcMostrarStock);
+    EXPECT_EQ(Conversacion(), "");
+}
+
+TEST_P(CatalogoDeProgramaInstalado, ElSegundoInicioLeeElQueEscribioElPrimero) {
+    Inicio_Sistema();
+    const QByteArray primero = Leer(DelUsuario());
+    Escribir(DelUsuario(), primero + "cambiado por otro programa");
+
+    Inicio_Sistema();
+
+    EXPECT_EQ(Leer(DelUsuario()), primero + "cambiado por otro programa");
+    EXPECT_EQ(ObjConsultas().ArchivoConsultas(), QDir::toNativeSeparators(DelUsuario()));
+    EXPECT_EQ(Conversacion(), "");
+}
+
+TEST_P(CatalogoDeProgramaInstalado, ElQueYaEstaJuntoAlProgramaSeUsaYQuedaIntacto) {
+    const QByteArray previo("catálogo instalado con el programa\r\n");
+    Escribir(EnPrograma(), previo);
+
+    Inicio_Sistema();
+
+    EXPECT_EQ(Leer(EnPrograma()), previo);
+    EXPECT_FALSE(QFile::exists(DelUsuario()));
+    EXPECT_EQ(ObjConsultas().ArchivoConsultas(), EnPrograma());
+    EXPECT_TRUE(OpcMostrarStock);
+    EXPECT_EQ(Conversacion(), "");
+}
+
+INSTANTIAR_EN_MOTORES(CatalogoDeProgramaInstalado);
 
 INSTANTIAR_EN_MOTORES(CatalogoEnElInicio);
 
