@@ -4,6 +4,8 @@
 #include "copy/consola_ayuda.h"
 #include "copy/consola_codigos.h"
 #include "copy/consola_copia.h"
+#include "copy/consola_exportar.h"
+#include "copy/consola_importar.h"
 #include "copy/consola_lista.h"
 #include "copy/consola_operador.h"
 #include "copy/consola_salida.h"
@@ -25,7 +27,12 @@ int Ejecutar(const OrdenConsola& orden, const std::function<void()>& alIniciar) 
         EscribirAviso(QStringLiteral("utlinterf: no hay conexión con la base de datos."));
         return SalidaConsola::BaseDatos;
     }
-    return orden.comando == OrdenConsola::Comando::Listar ? ListarInterfaces() : CopiarDesdeConsola(orden);
+    switch (orden.comando) {
+    case OrdenConsola::Comando::Listar: return ListarInterfaces();
+    case OrdenConsola::Comando::Exportar: return ExportarDesdeConsola(orden);
+    case OrdenConsola::Comando::Importar: return ImportarDesdeConsola(orden);
+    default: return CopiarDesdeConsola(orden);
+    }
 }
 
 // Closes the connection when the command ends, while the application object

@@ -2,6 +2,7 @@
 
 #include "copy/copia_fila.h"
 #include "copy/escritura_lotes.h"
+#include "copy/filas_recordset.h"
 #include "copy/mensajes_copia.h"
 #include "copy/pasos_copia.h"
 #include "copy/tablas_interface.h"
@@ -49,7 +50,7 @@ void CopiarTabla(std::size_t indice, Recordsets& rs, const QString& nuevo,
             pasos.Paso([&] { texto = ObjUtiles().TextoAvance(); });
             pasos.Paso([&] { ObjProgreso().Avanzar(0, texto); });
         }
-        Recordset::FilaNueva fila = copiaFila.Copiar(origen, destino, pasos);
+        Recordset::FilaNueva fila = copiaFila.Copiar(FilasRecordset(origen), destino, pasos);
         if (!fila.columnas.isEmpty()) pasos.Paso([&] { escritura.Guardar(std::move(fila)); });
         if (tabla.esCabecera) break;  // only the first header row is copied
         pasos.Paso([&] { origen.MoverSiguiente(); });

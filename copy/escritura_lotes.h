@@ -15,22 +15,24 @@ class EscrituraLotes {
 public:
     EscrituraLotes(Recordset& destino, Conexion& conexion, PasosCopia& pasos);
 
-    // Takes the new row; stores the batch when it is full. Returns false when
-    // the operator chose to go on without a row that failed.
-    void Guardar(Recordset::FilaNueva fila);
+    // Takes the new row; stores the batch when it is full. `procedencia`,
+    // when given, says where the row comes from (its line in a file) and is
+    // added to the error of a row the database refuses.
+    void Guardar(Recordset::FilaNueva fila, const QString& procedencia = {});
     // Stores every row still waiting.
     void Vaciar();
 
     long long Guardadas() const { return guardadas_; }
 
 private:
-    void GuardarUna(const QVariantList& fila);
+    void GuardarUna(const QVariantList& fila, const QString& procedencia);
 
     Recordset& destino_;
     Conexion& conexion_;
     PasosCopia& pasos_;
     QStringList columnas_;
     QList<QVariantList> filas_;
+    QStringList procedencias_;  // one per waiting row, or none at all
     int porLote_ = 1;
     long long guardadas_ = 0;
 };
