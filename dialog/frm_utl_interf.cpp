@@ -2,6 +2,7 @@
 
 #include "copy/actualizar_datos.h"
 #include "dialog/codigo_tecla.h"
+#include "dialog/menu_intercambio.h"
 #include "dialog/recursos_programa.h"
 #include "copy/tablas_interface.h"
 #include "framework/obj_datos.h"
@@ -122,6 +123,8 @@ void FrmUtlInterf::CrearControles() {
     LstCash->setSortingEnabled(false);
     LstCash->setUniformItemSizes(true);
     LstCash->setFont(FuenteLista());
+    // Export and import hang from the list's context menu; the layout stays.
+    new MenuIntercambio(*LstCash, *this, *this);
 
     Image1 = Etiqueta(this, "Image1", EnTwips(6960, 240, 480, 480));
     Image1->setPixmap(iconoGuardado);
