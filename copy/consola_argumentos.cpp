@@ -60,13 +60,16 @@ void ComprobarCombinacion(Lectura& lectura) {
     const bool copiar = lectura.origen || lectura.nuevo;
     const bool exportar = lectura.exportar || lectura.salida;
     const bool importar = lectura.importar || lectura.como;
-    const int comandos = int(lectura.listar) + int(copiar) + int(exportar) + int(importar);
-    if (comandos > 1)
-        lectura.Falla(QStringLiteral("--list, --copy, --export e --import no se pueden combinar: una sola a la vez"));
-    if (lectura.origen && !lectura.nuevo) lectura.Falla(QStringLiteral("--copy necesita --to NUEVO"));
-    if (lectura.nuevo && !lectura.origen) lectura.Falla(QStringLiteral("--to necesita --copy ORIGEN"));
     if (lectura.salida && !lectura.exportar) lectura.Falla(QStringLiteral("--output solo acompaña a --export"));
     if (lectura.como && !lectura.importar) lectura.Falla(QStringLiteral("--as solo acompaña a --import"));
+    const int transferencias = int(copiar) + int(exportar) + int(importar);
+    const int comandos = int(lectura.listar) + transferencias;
+    if (lectura.listar && transferencias > 0)
+        lectura.Falla(QStringLiteral("--list no se puede combinar con --copy, --export ni --import"));
+    if (transferencias > 1)
+        lectura.Falla(QStringLiteral("--copy, --export e --import no se pueden combinar: una sola a la vez"));
+    if (lectura.origen && !lectura.nuevo) lectura.Falla(QStringLiteral("--copy necesita --to NUEVO"));
+    if (lectura.nuevo && !lectura.origen) lectura.Falla(QStringLiteral("--to necesita --copy ORIGEN"));
     if ((lectura.reemplazar || lectura.simular) && !copiar && !importar)
         lectura.Falla(QStringLiteral("--replace y --dry-run solo acompañan a --copy o a --import"));
     if (comandos == 0)
