@@ -22,6 +22,14 @@ void EscritorIntercambio::EscribirCabecera(const CabeceraIntercambio& cabecera) 
         tablas_ << tabla.nombre;
     }
     filas_.assign(static_cast<std::size_t>(tablas_.size()), 0);
+    // A row line is {"t":<table>,"v":[values]}: the part before the values is
+    // the same on every row of a table, written by Qt once.
+    prefijos_.clear();
+    for (const QString& tabla : std::as_const(tablas_)) {
+        QByteArray prefijo = QJsonDocument(QJsonObject{{ClaveIntercambio::Tabla, tabla}}).toJson(QJsonDocument::Compact);
+        prefijo.chop(1);  // the closing brace
+        prefijos_.push_back(prefijo + ",\"" + ClaveIntercambio::Valores.toUtf8() + "\":");
+    }
     const QJsonObject linea{
         {ClaveIntercambio::Formato, FormatoIntercambio::Nombre},
         {ClaveIntercambio::Version, cabecera.version},
@@ -36,9 +44,7 @@ void EscritorIntercambio::EscribirCabecera(const CabeceraIntercambio& cabecera) 
 void EscritorIntercambio::EscribirFila(int tabla, const QVariantList& valores) {
     QJsonArray json;
     for (const QVariant& valor : valores) json.append(ValorAJson(valor));
-    EscribirLinea(QJsonDocument(QJsonObject{{ClaveIntercambio::Tabla, tablas_.at(tabla)},
-                                            {ClaveIntercambio::Valores, json}})
-                      .toJson(QJsonDocument::Compact));
+    EscribirLinea(prefijos_.at(static_cast<std::size_t>(tabla)) + QJsonDocument(json).toJson(QJsonDocument::Compact) + '}');
     ++filas_[static_cast<std::size_t>(tabla)];
 }
 

@@ -28,5 +28,6 @@ private:
 
     QIODevice& salida_;
     QStringList tablas_;
+    std::vector<QByteArray> prefijos_;  // per table: a row line up to its values
     std::vector<long long> filas_;
 };

@@ -110,7 +110,7 @@ QJsonValue ValorAJson(const QVariant& valor) {
         if (real != real) return Marcado(kReal, QStringLiteral("nan"));
         if (real == std::numeric_limits<double>::infinity()) return Marcado(kReal, QStringLiteral("inf"));
         if (real == -std::numeric_limits<double>::infinity()) return Marcado(kReal, QStringLiteral("-inf"));
-        return Marcado(kReal, QLocale::c().toString(real, 'g', QLocale::FloatingPointShortest));
+        return Marcado(kReal, QString::number(real, 'g', QLocale::FloatingPointShortest));
     }
     case QMetaType::QDate:
         return Marcado(kFecha, valor.toDate().toString(Qt::ISODate));
