@@ -1,9 +1,9 @@
 // utlinterf: the dialog by default; the command line when an argument starts
 // with "--".
 
-#include "copy/consola.h"
-#include "copy/consola_argumentos.h"
-#include "copy/consola_codigos.h"
+#include "console/consola.h"
+#include "console/consola_argumentos.h"
+#include "console/consola_codigos.h"
 #include "dialog/aplicacion_dialogo.h"
 #include "framework/obj_datos.h"
 #include "framework/plataforma.h"

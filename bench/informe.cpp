@@ -9,6 +9,9 @@ namespace {
 
 // A list that loads in this time is well under a second for the operator.
 constexpr double ListaObjetivoMs = 500;
+// Through a relay of 5 ms round trip, work whose round trips grow with
+// batches, never with rows, takes at most twice its time on this machine.
+constexpr double DistanciaObjetivo = 2.0;
 // Memory that grows by less than this per 1000 more rows, or by less than
 // the engines' own caches in all (SQLite's page cache is 2 MiB by default),
 // does not grow with the rows: holding them would cost hundreds of KiB per
@@ -207,10 +210,61 @@ void ImprimirLista(QTextStream& salida, const std::vector<ResultadoMotor>& resul
     }
 }
 
+// One line of the distance table: a time straight to the server, the same
+// through the relay, their ratio against the target.
+void LineaDistancia(QTextStream& salida, const QString& motor, const QString& que, const std::vector<qint64>& cerca,
+                    const std::vector<qint64>& lejos, QStringList& fallidos) {
+    const double razon = Mediana(lejos) / std::max(Mediana(cerca), 1.0);
+    const bool cumple = razon <= DistanciaObjetivo;
+    if (!cumple) fallidos << QStringLiteral("%1, %2 through the relay: ratio %3 > %4").arg(motor, que).arg(razon, 0, 'f', 2).arg(DistanciaObjetivo);
+    salida << QStringLiteral("%1 %2 %3 %4 %5 %6  %7 | %8\n")
+                  .arg(motor, -9)
+                  .arg(que, -18)
+                  .arg(Ms(Mediana(cerca)), 9, 'f', 1)
+                  .arg(Ms(Mediana(lejos)), 9, 'f', 1)
+                  .arg(razon, 6, 'f', 2)
+                  .arg(QStringLiteral("<=%1 %2").arg(DistanciaObjetivo).arg(cumple ? QStringLiteral("ok") : QStringLiteral("NO")), 7)
+                  .arg(Tiempos(cerca), -22)
+                  .arg(Tiempos(lejos));
+}
+
+void ImprimirDistancia(QTextStream& salida, const std::vector<ResultadoMotor>& resultados, QStringList& fallidos) {
+    bool encabezado = false;
+    for (const ResultadoMotor& motor : resultados) {
+        for (const ResultadoMotor::Tamano& tamano : motor.tamanos) {
+            if (!tamano.distancia) continue;
+            if (!encabezado) {
+                salida << QStringLiteral("\nDistance: the same work straight to the server on this machine (near) "
+                                         "and through a\nloopback relay that adds %1 ms each way (far), median "
+                                         "times in ms. \"--list\" is the\nwhole program started with --list "
+                                         "(start-up and connection included).\n\n")
+                              .arg(DemoraIdaMs);
+                salida << QStringLiteral("%1 %2 %3 %4 %5 %6  %7 | %8\n")
+                              .arg(QStringLiteral("engine"), -9)
+                              .arg(QStringLiteral("what"), -18)
+                              .arg(QStringLiteral("near"), 9)
+                              .arg(QStringLiteral("far"), 9)
+                              .arg(QStringLiteral("ratio"), 6)
+                              .arg(QStringLiteral("target"), 7)
+                              .arg(QStringLiteral("near runs"), -22)
+                              .arg(QStringLiteral("far runs"));
+                encabezado = true;
+            }
+            std::vector<qint64> cerca, lejos;
+            for (const MedidaRonda& ronda : tamano.rondas) cerca.push_back(ronda.copiaNs);
+            for (const MedidaRonda& ronda : tamano.distancia->copiaLejos) lejos.push_back(ronda.copiaNs);
+            const QString nombre = NombreMotor(motor.motor);
+            LineaDistancia(salida, nombre, QStringLiteral("copy %1 rows").arg(tamano.hijas), cerca, lejos, fallidos);
+            LineaDistancia(salida, nombre, QStringLiteral("--list"), tamano.distancia->listaCercaNs,
+                           tamano.distancia->listaLejosNs, fallidos);
+        }
+    }
+}
+
 }  // namespace
 
 double RazonObjetivo(MotorBench motor) {
-    return motor == MotorBench::Sqlite ? 3.0 : 8.0;
+    return motor == MotorBench::Sqlite ? 2.0 : 5.0;
 }
 
 QStringList ImprimirInforme(const std::vector<ResultadoMotor>& resultados, int rondas) {
@@ -224,6 +278,7 @@ QStringList ImprimirInforme(const std::vector<ResultadoMotor>& resultados, int r
     ImprimirMemoria(salida, resultados, fallidos);
     ImprimirIntercambio(salida, resultados, fallidos);
     ImprimirLista(salida, resultados, fallidos);
+    ImprimirDistancia(salida, resultados, fallidos);
     for (const ResultadoMotor& motor : resultados)
         if (!motor.error.isEmpty())
             salida << QStringLiteral("\n%1: measurements stopped: %2\n").arg(NombreMotor(motor.motor), motor.error);

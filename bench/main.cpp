@@ -29,10 +29,13 @@ namespace {
 
 const char* const Uso =
     "usage: utlbench [--rows 10000,100000] [--rounds 3] [--list 100000] [--engines sqlite,postgres]\n"
+    "                [--distance on|off]\n"
     "  --rows     child rows of the copied interface, one measurement per value\n"
     "  --rounds   rounds per measurement; the table shows their median\n"
     "  --list     interfaces in the list whose loading is timed (0: none)\n"
-    "  --engines  sqlite, postgres (PostgreSQL needs UTL_TEST_PG_DSN, UTL_TEST_PG_USER, UTL_TEST_PG_PASSWORD)\n";
+    "  --engines  sqlite, postgres (PostgreSQL needs UTL_TEST_PG_DSN, UTL_TEST_PG_USER, UTL_TEST_PG_PASSWORD)\n"
+    "  --distance on|off: also time the copy and `utlinterf --list` through a loopback relay that adds\n"
+    "             2.5 ms each way (ODBC engines; on by default)\n";
 
 // Releases the program's data object while Qt SQL still exists: left to the
 // end of the process, its destructor would reach Qt SQL's registry of

@@ -49,7 +49,18 @@ ResultadoMotor MedirMotor(MotorBench motor, const QString& destino, const Opcion
             // The child has the database to itself.
             ObjDatos().Desconectar();
             Aviso(QStringLiteral("%1: copying %2 child rows, %3 rounds").arg(NombreMotor(motor)).arg(hijas).arg(opciones.rondas));
-            resultado.tamanos.push_back({hijas, MedirEnHijo(motor, hijas, destino, opciones.rondas)});
+            resultado.tamanos.push_back({hijas, MedirEnHijo(motor, hijas, destino, opciones.rondas), std::nullopt});
+            if (motor != MotorBench::Sqlite && opciones.distancia) {
+                Aviso(QStringLiteral("%1: the same through a relay that adds %2 ms each way")
+                          .arg(NombreMotor(motor))
+                          .arg(DemoraIdaMs));
+                const DsnConRelevo lejos(destino);
+                MedidaDistancia distancia;
+                distancia.copiaLejos = MedirEnHijo(motor, hijas, lejos.DsnLejano(), opciones.rondas);
+                distancia.listaCercaNs = MedirListaPrograma(motor, destino, opciones.rondas);
+                distancia.listaLejosNs = MedirListaPrograma(motor, lejos.DsnLejano(), opciones.rondas);
+                resultado.tamanos.back().distancia = std::move(distancia);
+            }
         }
         if (opciones.cabecerasLista > 0) {
             Aviso(QStringLiteral("%1: listing %2 interfaces").arg(NombreMotor(motor)).arg(opciones.cabecerasLista));

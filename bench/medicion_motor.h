@@ -1,10 +1,12 @@
 #pragma once
 
+#include "bench/distancia.h"
 #include "bench/medida_ronda.h"
 #include "bench/motor_bench.h"
 #include "bench/opciones_bench.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // Every measurement of one engine.
@@ -12,6 +14,7 @@ struct ResultadoMotor {
     struct Tamano {
         long long hijas = 0;
         std::vector<MedidaRonda> rondas;
+        std::optional<MedidaDistancia> distancia;  // ODBC engines: the same through the delay relay
     };
 
     MotorBench motor = MotorBench::Sqlite;

@@ -14,18 +14,21 @@ std::optional<MotorBench> MotorDeNombre(const QString& nombre) {
     return std::nullopt;
 }
 
+QString UsuarioBench(MotorBench motor) {
+    return motor == MotorBench::Postgres ? qEnvironmentVariable("UTL_TEST_PG_USER") : QString();
+}
+
+QString ClaveBench(MotorBench motor) {
+    return motor == MotorBench::Postgres ? qEnvironmentVariable("UTL_TEST_PG_PASSWORD") : QString();
+}
+
 void ConectarBench(MotorBench motor, const QString& destino) {
     ClsDatos& datos = ObjDatos();
     datos.Desconectar();
     datos.BaseDatos(destino);
     datos.Servidor(QString());
-    if (motor == MotorBench::Postgres) {
-        datos.Usuario(qEnvironmentVariable("UTL_TEST_PG_USER"));
-        datos.Clave(qEnvironmentVariable("UTL_TEST_PG_PASSWORD"));
-    } else {
-        datos.Usuario(QString());
-        datos.Clave(QString());
-    }
+    datos.Usuario(UsuarioBench(motor));
+    datos.Clave(ClaveBench(motor));
     datos.Conectar(false, 3);
     if (!datos.Conectado())
         throw std::runtime_error(QStringLiteral("cannot connect to %1 (%2): %3")

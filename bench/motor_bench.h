@@ -9,6 +9,10 @@ enum class MotorBench { Sqlite, Postgres };
 QString NombreMotor(MotorBench motor);
 std::optional<MotorBench> MotorDeNombre(const QString& nombre);
 
+// The user and password of an engine's test server (empty for SQLite).
+QString UsuarioBench(MotorBench motor);
+QString ClaveBench(MotorBench motor);
+
 // Connects the program's data object (ObjDatos) to `destino`: an SQLite file
 // path, or an ODBC data source whose user and password come from
 // UTL_TEST_PG_USER and UTL_TEST_PG_PASSWORD. Raises std::runtime_error with

@@ -32,6 +32,9 @@ std::optional<OpcionesBench> OpcionesBench::Leer(const QStringList& argumentos, 
             opciones.rondas = static_cast<int>(numeros[0]);
         } else if (nombre == QLatin1String("--list") && LeerEnteros(valor, numeros) && numeros.size() == 1) {
             opciones.cabecerasLista = numeros[0];
+        } else if (nombre == QLatin1String("--distance") &&
+                   (valor == QLatin1String("on") || valor == QLatin1String("off"))) {
+            opciones.distancia = valor == QLatin1String("on");
         } else if (nombre == QLatin1String("--engines")) {
             opciones.motores.clear();
             for (const QString& parte : valor.split(u',', Qt::SkipEmptyParts)) {

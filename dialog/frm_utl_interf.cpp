@@ -3,6 +3,7 @@
 #include "copy/actualizar_datos.h"
 #include "dialog/codigo_tecla.h"
 #include "dialog/menu_intercambio.h"
+#include "dialog/obj_formularios.h"
 #include "dialog/recursos_programa.h"
 #include "copy/tablas_interface.h"
 #include "framework/obj_datos.h"
@@ -11,7 +12,7 @@
 #include "framework/recordset.h"
 #include "framework/texto.h"
 #include "framework/trampas.h"
-#include "startup/decorar_formulario.h"
+#include "dialog/decorar_formulario.h"
 #include "startup/inicio_sistema.h"
 
 #include <QCloseEvent>
@@ -153,7 +154,7 @@ void FrmUtlInterf::ConectarManejadores() {
 
 void FrmUtlInterf::Form_Load() {
     Inicio_Sistema();
-    ObjUtiles().AjustarFormulario(this, false);
+    ObjFormularios().AjustarFormulario(this, false);
     Decorar_Formulario(this);
     Inicializa();
 }

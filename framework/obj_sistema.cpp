@@ -2,8 +2,6 @@
 
 #include "framework/unico.h"
 
-#include <QWidget>
-
 ClsSistema& ObjSistema() {
     return Unico<ClsSistema>::Obtener();
 }
@@ -14,8 +12,4 @@ QString ClsSistema::SeccionParte1() {
 
 QString ClsSistema::SeccionParte2() {
     return QStringLiteral("UtlInterf");
-}
-
-void ClsSistema::PrepararFormulario(QWidget* ventana) {
-    if (ventana != nullptr) ventana->setProperty("Preparado", true);
 }

@@ -5,9 +5,6 @@
 #include "framework/unico.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 
 ClsUtiles& ObjUtiles() {
     return Unico<ClsUtiles>::Obtener();
@@ -30,15 +27,6 @@ QString ClsUtiles::QuitarCaracter(const QString& texto, const QString& caracter,
         desde = donde;
     }
     return resultado;
-}
-
-void ClsUtiles::AjustarFormulario(QWidget* ventana, bool /*recordarPosicion*/) {
-    if (ventana == nullptr) return;
-    QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
-    if (pantalla == nullptr) return;
-    QRect marco(QPoint(0, 0), ventana->frameSize().isValid() ? ventana->frameSize() : ventana->size());
-    marco.moveCenter(pantalla->availableGeometry().center());
-    ventana->move(marco.topLeft());
 }
 
 QVariant ClsUtiles::ValorNoNulo(const QVariant& valor, QMetaType tipo) {

@@ -5,7 +5,6 @@
 #include <QVariant>
 
 class ErrorSistema;
-class QWidget;
 
 // The suite's utilities object.
 class ClsUtiles {
@@ -21,9 +20,6 @@ public:
     // the character keeps it.
     virtual QString QuitarCaracter(const QString& texto, const QString& caracter, int inicio = 1,
                                    int cantidad = 1);
-
-    // Places a window before it is first shown: centred on its screen.
-    virtual void AjustarFormulario(QWidget* ventana, bool recordarPosicion);
 
     // A value that is never Null: a non-Null value unchanged; a Null becomes
     // the empty value of its type (empty text, 0, false). Dates, times and

@@ -1,7 +1,7 @@
 // The command line end to end: the real program, run as a separate process
 // without a display, on the test's database.
 
-#include "copy/consola_codigos.h"
+#include "console/consola_codigos.h"
 #include "copy/mensajes_copia.h"
 #include "copy/tablas_interface.h"
 #include "framework/conexion.h"

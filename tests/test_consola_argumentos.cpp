@@ -1,4 +1,4 @@
-#include "copy/consola_argumentos.h"
+#include "console/consola_argumentos.h"
 #include "startup/linea_comandos.h"
 
 #include <gtest/gtest.h>

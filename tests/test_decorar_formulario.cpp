@@ -1,8 +1,9 @@
 #include "framework/error_sistema.h"
 #include "framework/obj_ini.h"
-#include "framework/obj_sistema.h"
+#include "dialog/obj_formularios.h"
+#include "dialog/recursos_programa.h"
 #include "framework/unico.h"
-#include "startup/decorar_formulario.h"
+#include "dialog/decorar_formulario.h"
 #include "startup/globales.h"
 #include "support/operador_guionado.h"
 
@@ -82,13 +83,8 @@ namespace suite {
 VENTANA_CON_BARRAS_LLAMADA(FrmMDI)
 }  // namespace suite
 
-// The program's icons, reachable under ":/iconos" before the first decoration.
-static void RegistrarIconos() {
-    Q_INIT_RESOURCE(resources);
-}
-
-// A system object whose window preparation fails.
-class SistemaQueFalla : public ClsSistema {
+// A window object whose window preparation fails.
+class FormulariosQueFallan : public ClsFormularios {
 public:
     void PrepararFormulario(QWidget*) override {
         throw ErrorSistema(NumeroError::LlamadaNoValida, QStringLiteral("preparación fallida"));
@@ -142,12 +138,12 @@ class DecorarFormulario : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(carpeta.isValid());
-        RegistrarIconos();
+        CargarRecursosPrograma();
         ObjIni().FijarCarpeta(carpeta.path());
         BarrasPlanas = 1.0;
     }
     void TearDown() override {
-        Unico<ClsSistema>::Sustituir(nullptr);
+        Unico<ClsFormularios>::Sustituir(nullptr);
         Unico<ClsIni>::Sustituir(nullptr);
         BarrasPlanas = QVariant();
     }
@@ -348,7 +344,7 @@ TEST_F(DecorarFormulario, PartesSeEncuentranSinDistinguirMayusculas) {
 }
 
 TEST_F(DecorarFormulario, PreparacionFallidaNoImpideLasBarras) {
-    Unico<ClsSistema>::Sustituir(std::make_unique<SistemaQueFalla>());
+    Unico<ClsFormularios>::Sustituir(std::make_unique<FormulariosQueFallan>());
     VentanaConBarras ventana;
 
     const bool procesado = DecorarConEventoPendiente(&ventana);

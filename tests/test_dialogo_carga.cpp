@@ -5,7 +5,7 @@
 #include "dialog/frm_utl_interf.h"
 #include "framework/obj_arranque.h"
 #include "framework/obj_datos.h"
-#include "framework/obj_utiles.h"
+#include "dialog/obj_formularios.h"
 #include "framework/proceso.h"
 #include "framework/unico.h"
 #include "support/base_prueba.h"
@@ -35,13 +35,13 @@ public:
     }
 };
 
-class UtilesQueAnotan : public ClsUtiles {
+class FormulariosQueAnotan : public ClsFormularios {
 public:
     void AjustarFormulario(QWidget* ventana, bool recordarPosicion) override {
         Bitacora() << QStringLiteral("AjustarFormulario %1 %2")
                           .arg(ventana ? ventana->objectName() : QStringLiteral("-"))
                           .arg(recordarPosicion ? QStringLiteral("true") : QStringLiteral("false"));
-        ClsUtiles::AjustarFormulario(ventana, recordarPosicion);
+        ClsFormularios::AjustarFormulario(ventana, recordarPosicion);
     }
 };
 
@@ -62,13 +62,13 @@ const QString kAjustar = QStringLiteral("AjustarFormulario FrmUtlInterf false");
 void SustituirPorAnotadores() {
     Bitacora().clear();
     Unico<ClsArranque>::Sustituir(std::make_unique<ArranqueQueAnota>());
-    Unico<ClsUtiles>::Sustituir(std::make_unique<UtilesQueAnotan>());
+    Unico<ClsFormularios>::Sustituir(std::make_unique<FormulariosQueAnotan>());
     Unico<ClsDatos>::Sustituir(std::make_unique<DatosQueAnotan>());
 }
 
 void RestaurarObjetos() {
     Unico<ClsArranque>::Sustituir(nullptr);
-    Unico<ClsUtiles>::Sustituir(nullptr);
+    Unico<ClsFormularios>::Sustituir(nullptr);
     Unico<ClsDatos>::Sustituir(nullptr);
 }
 

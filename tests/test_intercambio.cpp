@@ -2,7 +2,7 @@
 // as separate processes (and as the two ends of a pipe), on the test's
 // database.
 
-#include "copy/consola_codigos.h"
+#include "console/consola_codigos.h"
 #include "copy/tablas_interface.h"
 #include "framework/obj_datos.h"
 #include "support/interfaces_prueba.h"

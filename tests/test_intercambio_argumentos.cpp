@@ -1,7 +1,7 @@
 // --export and --import as the command line reads them, and their help.
 
-#include "copy/consola_argumentos.h"
-#include "copy/consola_ayuda.h"
+#include "console/consola_argumentos.h"
+#include "console/consola_ayuda.h"
 
 #include <gtest/gtest.h>
 

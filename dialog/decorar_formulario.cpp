@@ -1,8 +1,10 @@
-#include "startup/decorar_formulario.h"
+#include "dialog/decorar_formulario.h"
+
+#include "dialog/obj_formularios.h"
+#include "dialog/recursos_programa.h"
 
 #include "framework/error_sistema.h"
 #include "framework/obj_ini.h"
-#include "framework/obj_sistema.h"
 #include "framework/trampas.h"
 #include "startup/globales.h"
 
@@ -14,14 +16,6 @@
 #include <QWidget>
 
 #include <array>
-#include <mutex>
-
-// The program's icons live in a resource file linked into a static library,
-// whose registration nothing else would pull in. Q_INIT_RESOURCE must stand
-// outside every namespace; registering twice is harmless.
-static void RegistrarIconos() {
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -52,8 +46,7 @@ QString NombreDeClase(const QWidget& ventana) {
 // The picture of the icon resource `nombre`. Resource names are compared
 // without regard to case, as the platform compares them.
 QIcon IconoDeRecursos(const QString& nombre) {
-    static std::once_flag registrados;
-    std::call_once(registrados, RegistrarIconos);
+    CargarRecursosPrograma();
     const QDir carpeta(kCarpetaIconos);
     QString hallado;
     if (!nombre.isEmpty()) {
@@ -118,7 +111,7 @@ void Decorar_Formulario(QWidget* ventana) {
     });
     if (sinBarras) return;
 
-    SinErrores([&] { ObjSistema().PrepararFormulario(ventana); });
+    SinErrores([&] { ObjFormularios().PrepararFormulario(ventana); });
     for (const char* nombreParte : kPartesConBarras)
         SinErrores([&] { FijarEstiloBarra(VentanaDada(ventana), QString::fromLatin1(nombreParte)); });
     SinErrores([] { QCoreApplication::processEvents(); });

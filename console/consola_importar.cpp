@@ -1,8 +1,8 @@
-#include "copy/consola_importar.h"
+#include "console/consola_importar.h"
 
-#include "copy/consola_argumentos.h"
-#include "copy/consola_codigos.h"
-#include "copy/consola_salida.h"
+#include "console/consola_argumentos.h"
+#include "console/consola_codigos.h"
+#include "console/consola_salida.h"
 #include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
 #include "framework/obj_datos.h"

@@ -1,7 +1,7 @@
-#include "copy/consola_lista.h"
+#include "console/consola_lista.h"
 
-#include "copy/consola_codigos.h"
-#include "copy/consola_salida.h"
+#include "console/consola_codigos.h"
+#include "console/consola_salida.h"
 #include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
 #include "framework/obj_datos.h"

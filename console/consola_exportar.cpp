@@ -1,8 +1,8 @@
-#include "copy/consola_exportar.h"
+#include "console/consola_exportar.h"
 
-#include "copy/consola_argumentos.h"
-#include "copy/consola_codigos.h"
-#include "copy/consola_salida.h"
+#include "console/consola_argumentos.h"
+#include "console/consola_codigos.h"
+#include "console/consola_salida.h"
 #include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
 #include "framework/obj_utiles.h"

@@ -1,7 +1,7 @@
-#include "copy/consola_operador.h"
+#include "console/consola_operador.h"
 
-#include "copy/consola_codigos.h"
-#include "copy/consola_salida.h"
+#include "console/consola_codigos.h"
+#include "console/consola_salida.h"
 #include "framework/plataforma.h"
 
 namespace {

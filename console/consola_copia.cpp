@@ -1,8 +1,8 @@
-#include "copy/consola_copia.h"
+#include "console/consola_copia.h"
 
-#include "copy/consola_argumentos.h"
-#include "copy/consola_codigos.h"
-#include "copy/consola_salida.h"
+#include "console/consola_argumentos.h"
+#include "console/consola_codigos.h"
+#include "console/consola_salida.h"
 #include "copy/copia_estructura.h"
 #include "copy/mensajes_copia.h"
 #include "copy/tablas_interface.h"

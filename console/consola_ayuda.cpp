@@ -1,4 +1,4 @@
-#include "copy/consola_ayuda.h"
+#include "console/consola_ayuda.h"
 
 QString TextoAyuda() {
     return QStringLiteral(

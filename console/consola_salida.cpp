@@ -1,4 +1,4 @@
-#include "copy/consola_salida.h"
+#include "console/consola_salida.h"
 
 #include <QtGlobal>
 
