@@ -10,11 +10,7 @@
 #include "dialog/frm_utl_interf.h"
 #define UTL_BENCH_VENTANA 1
 #else
-#include "copy/tablas_interface.h"
-#include "framework/obj_datos.h"
-#include "framework/obj_utiles.h"
-#include "framework/recordset.h"
-#include "framework/texto.h"
+#include "copy/lista_interfaces.h"
 #define UTL_BENCH_VENTANA 0
 #endif
 
@@ -32,8 +28,8 @@ private:
     FrmUtlInterf ventana_;
 };
 #else
-// Without the window: the same query and loop the window runs, into a list
-// set up like the window's.
+// Without the window: the reading the window runs, into a list set up like
+// the window's.
 class Ventana {
 public:
     Ventana() {
@@ -42,11 +38,8 @@ public:
     }
     void Cargar() {
         lista_.clear();
-        Recordset rs;
-        ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, 2, 3, -1);
         QStringList nombres;
-        for (; !rs.BOF() && !rs.FinDatos(); rs.MoverSiguiente())
-            nombres << QuitarEspacios(ObjUtiles().ValorNoNulo(rs.Valor(QStringLiteral("Nombre"))).toString());
+        LeerNombresInterfaces([&nombres](const QString& nombre) { nombres << nombre; });
         lista_.addItems(nombres);
     }
     const QListWidget* Lista() const { return &lista_; }

@@ -23,7 +23,7 @@ int OperadorBench::MsgBox(const QString& texto, int estilo, const QString& /*tit
     return (estilo & 0x0F) == 4 ? Respuesta::Si : Respuesta::Aceptar;
 }
 
-int OperadorBench::MostrarError(const ErrorSistema& error, const QString& contexto) {
+int OperadorBench::MostrarError(const ErrorSistema& error, const QString& contexto, const QString& /*sinOmitir*/) {
     errores << contexto + QStringLiteral(": ") + error.TextoCompleto();
     return Respuesta::Anular;
 }

@@ -25,7 +25,7 @@ public:
     QStringList errores;         // errors shown, with their statements
 
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
-    int MostrarError(const ErrorSistema& error, const QString& contexto) override;
+    int MostrarError(const ErrorSistema& error, const QString& contexto, const QString& sinOmitir) override;
     void ProgresoIniciar(const QString& titulo) override;
     void ProgresoAvanzar(const QString& texto) override;
     void ProgresoFinalizar() override;

@@ -44,7 +44,7 @@ MedidaRonda CopiarConPrograma(const EsquemaBench& esquema, OperadorBench& operad
     medida.residenteKb = memoria_proceso::ResidenteKb();
 
     const Cronometro cronometro;
-    const ResultadoCopia resultado = CopiarEstructura(InterfaceOrigen, InterfaceCopia);
+    const ResultadoCopia resultado = CopiarEstructura(InterfaceOrigen, InterfaceCopia, SiExisteNombre::Preguntar);
     medida.copiaNs = cronometro.Ns();
     medida.copiaCpuNs = cronometro.CpuNs();
     medida.picoKb = memoria_proceso::PicoKb();
@@ -100,7 +100,7 @@ void ExportarEImportar(const EsquemaBench& esquema, OperadorBench& operador, con
             QFile entrada(archivo);
             if (!entrada.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the file");
             LectorIntercambio lector(entrada);
-            const ResultadoCopia resultado = ImportarInterface(lector, InterfaceCopia, SiExiste::Rechazar);
+            const ResultadoCopia resultado = ImportarInterface(lector, InterfaceCopia, SiExisteNombre::Rechazar);
             if (resultado.fin != ResultadoCopia::Fin::Copiada)
                 throw std::runtime_error(QStringLiteral("the import did not complete: %1")
                                              .arg(operador.errores.join(u'\n') + operador.mensajes.join(u'\n'))

@@ -58,7 +58,7 @@ int EjecutarConsola(const OrdenConsola& orden, const std::function<void()>& alIn
     }
 
     SilenciarAvisosDeQt();
-    OperadorLineaComandos operador(orden.reemplazar);
+    OperadorLineaComandos operador;
     const OperadorInstalado instalado(operador);
     const ConexionCerradaAlFinal cierre;
     int codigo = SalidaConsola::BaseDatos;

@@ -27,6 +27,10 @@ int Rechazar(const QString& motivo) {
     return SalidaConsola::Rechazada;
 }
 
+QString YaExisteSinReemplazo(const QString& nuevo) {
+    return QStringLiteral("la interface «%1» ya existe; para reemplazarla indique --replace.").arg(nuevo);
+}
+
 // The rows of interface `nombre` (compared trimmed) in each of the five tables.
 FilasPorTabla ContarFilas(const QString& nombre) {
     FilasPorTabla filas{};
@@ -45,7 +49,7 @@ void EscribirFilas(const FilasPorTabla& filas) {
 }
 
 // What the copy would do, and nothing done.
-void Simular(const QString& origen, const QString& nuevo, bool reemplaza, FilasPorTabla copiadas) {
+void EscribirPlan(const QString& origen, const QString& nuevo, bool reemplaza, FilasPorTabla copiadas) {
     if (reemplaza) {
         EscribirResultado(QStringLiteral("Se borrarían las filas de «%1»:").arg(nuevo));
         EscribirFilas(ContarFilas(nuevo));
@@ -56,8 +60,9 @@ void Simular(const QString& origen, const QString& nuevo, bool reemplaza, FilasP
     EscribirAviso(QStringLiteral("utlinterf: simulación (--dry-run): no se escribió nada."));
 }
 
-int Copiar(const QString& origen, const QString& nuevo) {
-    const ResultadoCopia resultado = CopiarEstructura(origen, nuevo);
+int Copiar(const QString& origen, const QString& nuevo, bool reemplazar) {
+    const ResultadoCopia resultado =
+        CopiarEstructura(origen, nuevo, reemplazar ? SiExisteNombre::Reemplazar : SiExisteNombre::Rechazar);
     switch (resultado.fin) {
     case ResultadoCopia::Fin::Copiada:
         EscribirFilas(resultado.copiadas);
@@ -66,8 +71,7 @@ int Copiar(const QString& origen, const QString& nuevo) {
         EscribirAviso(QStringLiteral("utlinterf: la copia se abandonó tras un error: no se guardó nada."));
         return SalidaConsola::BaseDatos;
     case ResultadoCopia::Fin::ReemplazoRechazado:
-        // Created by someone else since the check: still not replaced unasked.
-        return Rechazar(QStringLiteral("la interface «%1» ya existe; para reemplazarla indique --replace.").arg(nuevo));
+        return Rechazar(YaExisteSinReemplazo(nuevo));
     case ResultadoCopia::Fin::SinSeleccion:
     case ResultadoCopia::Fin::MismoNombre:
         break;
@@ -75,33 +79,35 @@ int Copiar(const QString& origen, const QString& nuevo) {
     return SalidaConsola::Rechazada;  // the copy told its own reason
 }
 
+// A dry run ends where the copy would: on the same name, and on an existing
+// name without --replace. Otherwise it writes the plan.
+int Simular(const QString& origen, const QString& nuevo, bool reemplazar, const FilasPorTabla& filasOrigen) {
+    if (origen.compare(nuevo, Qt::CaseInsensitive) == 0) return Rechazar(MensajeCopia::MismoNombre + QLatin1Char('.'));
+    const bool existeNuevo = ObjDatos().ExisteRegistro(QStringLiteral("V_ta_interfaces"), nuevo,
+                                                       QStringLiteral("nombre"), Ado::TipoTexto, QString());
+    if (existeNuevo && !reemplazar) return Rechazar(YaExisteSinReemplazo(nuevo));
+    EscribirPlan(origen, nuevo, existeNuevo, filasOrigen);
+    return SalidaConsola::Hecho;
+}
+
 }  // namespace
 
 int CopiarDesdeConsola(const OrdenConsola& orden) {
+    // The command line's own input checks, as the window's input check comes
+    // before the copy; the copy makes its own checks on the names.
     const QString origen = QuitarEspacios(orden.origen);
     const QString nuevo = QuitarEspacios(orden.nuevo);
     if (origen.isEmpty()) return Rechazar(QStringLiteral("falta el nombre de la interface de origen (--copy)."));
     if (nuevo.isEmpty()) return Rechazar(QStringLiteral("falta el nuevo nombre (--to)."));
-    if (origen.compare(nuevo, Qt::CaseInsensitive) == 0) return Rechazar(MensajeCopia::MismoNombre + QLatin1Char('.'));
 
-    FilasPorTabla filasOrigen{};
-    bool existeNuevo = false;
     try {
-        filasOrigen = ContarFilas(origen);
+        const FilasPorTabla filasOrigen = ContarFilas(origen);
         if (std::accumulate(filasOrigen.begin(), filasOrigen.end(), 0LL) == 0)
             return Rechazar(QStringLiteral("no existe la interface «%1».").arg(origen));
-        existeNuevo = ObjDatos().ExisteRegistro(QStringLiteral("V_ta_interfaces"), nuevo, QStringLiteral("nombre"),
-                                                Ado::TipoTexto, QString());
-        if (existeNuevo && !orden.reemplazar)
-            return Rechazar(
-                QStringLiteral("la interface «%1» ya existe; para reemplazarla indique --replace.").arg(nuevo));
-        if (orden.simular) {
-            Simular(origen, nuevo, existeNuevo, filasOrigen);
-            return SalidaConsola::Hecho;
-        }
+        if (orden.simular) return Simular(origen, nuevo, orden.reemplazar, filasOrigen);
     } catch (const ErrorSistema& error) {
         ObjUtiles().MostrarError(error, kContexto);
         return SalidaConsola::BaseDatos;
     }
-    return Copiar(origen, nuevo);
+    return Copiar(origen, nuevo, orden.reemplazar);
 }

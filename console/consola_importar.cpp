@@ -72,7 +72,7 @@ int Importar(QIODevice& entrada, const OrdenConsola& orden) {
     if (orden.simular) return Simular(lector, nuevo, existe);
 
     const ResultadoCopia resultado =
-        ImportarInterface(lector, nuevo, orden.reemplazar ? SiExiste::Reemplazar : SiExiste::Rechazar);
+        ImportarInterface(lector, nuevo, orden.reemplazar ? SiExisteNombre::Reemplazar : SiExisteNombre::Rechazar);
     switch (resultado.fin) {
     case ResultadoCopia::Fin::Copiada:
         EscribirFilas(resultado.copiadas);

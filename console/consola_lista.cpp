@@ -2,31 +2,18 @@
 
 #include "console/consola_codigos.h"
 #include "console/consola_salida.h"
-#include "copy/tablas_interface.h"
+#include "copy/lista_interfaces.h"
 #include "framework/error_sistema.h"
-#include "framework/obj_datos.h"
 #include "framework/obj_utiles.h"
-#include "framework/recordset.h"
-#include "framework/texto.h"
 
 namespace {
-// The dialog's list reads the header table in the order the database gives.
-const QString kColumnaNombre = QStringLiteral("Nombre");
 const QString kContexto = QStringLiteral("--list");
 }  // namespace
 
 int ListarInterfaces() {
     try {
-        Recordset rs;
-        ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
-                                  Ado::ComandoSinEspecificar);
-        if (rs.BOF()) return SalidaConsola::Hecho;
-        rs.MoverPrimero();
         // Each name is written as it is read: the list never sits in memory.
-        while (!rs.FinDatos()) {
-            EscribirResultado(QuitarEspacios(ObjUtiles().ValorNoNulo(rs.Valor(kColumnaNombre)).toString()));
-            rs.MoverSiguiente();
-        }
+        LeerNombresInterfaces([](const QString& nombre) { EscribirResultado(nombre); });
         return SalidaConsola::Hecho;
     } catch (const ErrorSistema& error) {
         ObjUtiles().MostrarError(error, kContexto);

@@ -10,7 +10,7 @@ void Actualizar_Datos(VistaCopia& ventana) {
         QString nuevo, origen;
         pasos.Paso([&] { nuevo = ventana.NuevoNombre(); });
         pasos.Paso([&] { origen = ventana.InterfaceSeleccionada(); });
-        if (CopiarEstructura(origen, nuevo).fin != ResultadoCopia::Fin::Copiada) return;
+        if (CopiarEstructura(origen, nuevo, SiExisteNombre::Preguntar).fin != ResultadoCopia::Fin::Copiada) return;
         pasos.Paso([&] { ventana.Inicializa(); });
     } catch (const CopiaAnulada&) {
         // Abandoned after the commit: the copy is stored, the window stays as it is.

@@ -7,7 +7,7 @@
 #include "framework/operador.h"
 #include "framework/texto.h"
 
-ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevoLeido) {
+ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevoLeido, SiExisteNombre siExiste) {
     ResultadoCopia resultado;
     PasosCopia pasos;
     QString nuevo, origen;
@@ -32,5 +32,5 @@ ResultadoCopia CopiarEstructura(const QString& origenLeido, const QString& nuevo
     // The rows of the source interface, read from the database, written
     // under the new name by the same writer as an imported file's.
     FuenteConsulta fuente(origen);
-    return EscribirInterface(nuevo, fuente, SiExiste::Preguntar, pasos);
+    return EscribirInterface(nuevo, fuente, siExiste, pasos);
 }

@@ -9,7 +9,7 @@ struct ResultadoCopia {
         Copiada,             // committed (the success message was shown)
         SinSeleccion,        // no source interface: told, nothing done
         MismoNombre,         // the new name is the source's: told, nothing done
-        ReemplazoRechazado,  // the new name exists and the operator said No
+        ReemplazoRechazado,  // the new name exists and is not to be replaced: nothing done
         Anulada,             // the operator abandoned after an error: nothing stored
     };
     Fin fin = Fin::Anulada;
@@ -17,8 +17,16 @@ struct ResultadoCopia {
     std::array<long long, 5> copiadas{};    // rows written per table, in table order
 };
 
-// Copies the interface `origen` to the name `nuevo` (both as read from the
-// window; they are trimmed here): the checks, the replace question, the
-// deletion of the replaced interface and the copy of the five tables in one
-// transaction behind the progress window, and the success message.
-ResultadoCopia CopiarEstructura(const QString& origen, const QString& nuevo);
+// What the copy does when an interface of the new name exists.
+enum class SiExisteNombre {
+    Preguntar,   // asks the operator whether to replace it (the window)
+    Reemplazar,  // replaces it without asking
+    Rechazar,    // leaves it as it is and ends in ReemplazoRechazado, without asking
+};
+
+// Copies the interface `origen` to the name `nuevo` (as the caller has them;
+// the blanks at their ends are trimmed here): the checks, what `siExiste`
+// says for an existing name, the deletion of a replaced interface and the
+// copy of the five tables in one transaction behind the progress window,
+// and the success message.
+ResultadoCopia CopiarEstructura(const QString& origen, const QString& nuevo, SiExisteNombre siExiste);

@@ -8,6 +8,7 @@
 #include "framework/error_sistema.h"
 #include "framework/insercion.h"
 #include "framework/obj_utiles.h"
+#include "framework/texto.h"
 
 CopiaFila::CopiaFila(const TablaInterface& tabla, QString nuevoNombre)
     : tabla_(tabla), nuevoNombre_(std::move(nuevoNombre)) {}
@@ -21,7 +22,7 @@ void CopiaFila::Preparar(const FilasOrigen& origen, Recordset& destino, PasosCop
         pasos.Paso([&] {
             columna.nombreOrigen = origen.NombreCampo(i);
             columna.tipo = origen.TipoCampo(i);
-            const QString limpio = columna.nombreOrigen.trimmed();
+            const QString limpio = QuitarEspacios(columna.nombreOrigen);
             if (limpio.compare(tabla_.columnaClave, Qt::CaseInsensitive) == 0)
                 columna.regla = Regla::Clave;
             else if (tabla_.esCabecera && limpio.compare(ColumnaExporta, Qt::CaseInsensitive) == 0)

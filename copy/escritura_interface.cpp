@@ -50,7 +50,7 @@ void EscribirTabla(std::size_t indice, FilasOrigen& origen, Recordset& destino, 
 
 // The existence check and the policy. Returns false when the name exists
 // and is not to be replaced.
-bool ConfirmarReemplazo(const QString& nuevo, SiExiste siExiste, PasosCopia& pasos, ResultadoCopia& resultado) {
+bool ConfirmarReemplazo(const QString& nuevo, SiExisteNombre siExiste, PasosCopia& pasos, ResultadoCopia& resultado) {
     // A failed test that the operator ignores counts as passed.
     bool existe = true;
     pasos.Paso([&] {
@@ -58,8 +58,8 @@ bool ConfirmarReemplazo(const QString& nuevo, SiExiste siExiste, PasosCopia& pas
                                            Ado::TipoTexto, QString());
     });
     if (!existe) return true;
-    int respuesta = siExiste == SiExiste::Reemplazar ? Respuesta::Si : Respuesta::No;
-    if (siExiste == SiExiste::Preguntar)
+    int respuesta = siExiste == SiExisteNombre::Reemplazar ? Respuesta::Si : Respuesta::No;
+    if (siExiste == SiExisteNombre::Preguntar)
         pasos.Paso([&] { respuesta = operador().MsgBox(MensajeCopia::YaExiste, Estilo::Pregunta, TituloAviso); });
     if (respuesta != Respuesta::Si) {
         resultado.fin = ResultadoCopia::Fin::ReemplazoRechazado;
@@ -71,17 +71,19 @@ bool ConfirmarReemplazo(const QString& nuevo, SiExiste siExiste, PasosCopia& pas
 
 }  // namespace
 
-ResultadoCopia EscribirInterface(const QString& nuevo, FuenteInterface& fuente, SiExiste siExiste, PasosCopia& pasos) {
+ResultadoCopia EscribirInterface(const QString& nuevo, FuenteInterface& fuente, SiExisteNombre siExiste, PasosCopia& pasos) {
     ResultadoCopia resultado;
     try {
         if (!ConfirmarReemplazo(nuevo, siExiste, pasos, resultado)) return resultado;
 
+        // Without the connection and the transaction every row would be
+        // stored at once, out of reach of an abort: these steps offer retry
+        // and abort only, as does the commit.
         Conexion* conexion = nullptr;
-        pasos.Paso([&] { conexion = &ObjDatos().ConexionAbierta(); });
-        if (conexion == nullptr) throw CopiaAnulada{};
+        pasos.PasoSinOmitir([&] { conexion = &ObjDatos().ConexionAbierta(); });
 
         std::optional<Transaccion> transaccion;
-        pasos.Paso([&] { transaccion.emplace(*conexion); });
+        pasos.PasoSinOmitir([&] { transaccion.emplace(*conexion); });
 
         // Another writer of the same name may have committed since the
         // check: once the name is held, look again (and ask, if it is new).
@@ -117,18 +119,9 @@ ResultadoCopia EscribirInterface(const QString& nuevo, FuenteInterface& fuente, 
         fuente.Terminar();
 
         // A commit that fails cannot be ignored: nothing would be stored
-        // while the operator is told the copy succeeded.
-        pasos.Paso([&] {
-            if (!transaccion)
-                throw TransaccionPerdida(NumeroError::BaseDatos, QStringLiteral("No hay transacción abierta."));
-            try {
-                transaccion->Confirmar();
-            } catch (const TransaccionPerdida&) {
-                throw;
-            } catch (const ErrorSistema& error) {
-                throw TransaccionPerdida(error.Numero(), error.Descripcion(), error.Sentencia());
-            }
-        });
+        // while the operator is told the copy succeeded. It can be retried
+        // while the transaction stays open; a lost one ends the copy.
+        pasos.PasoSinOmitir([&] { transaccion->Confirmar(); });
         resultado.fin = ResultadoCopia::Fin::Copiada;
         pasos.Paso([] { ObjProgreso().Finalizar(); });
         pasos.Paso([] { operador().MsgBox(MensajeCopia::Exito, Estilo::Informacion, TituloAviso); });

@@ -25,17 +25,11 @@ public:
     virtual void Terminar() {}
 };
 
-// What the writer does when the new name is an existing interface.
-enum class SiExiste {
-    Preguntar,   // asks the operator (the copy's question)
-    Reemplazar,  // replaces it without asking
-    Rechazar,    // leaves it, and writes nothing
-};
-
 // Writes the rows of `fuente` as interface `nuevo` (trimmed, not blank):
-// the existence check and the replace policy, one transaction holding the
+// the existence check and what `siExiste` says for an existing name (the
+// copy's SiExisteNombre), one transaction holding the
 // name against a concurrent writer, the deletion of the replaced interface
 // inside it, every row through the copy's row rules and batch writer behind
 // the progress window, the commit and the success message. Every operation
 // runs under `pasos` (retry, ignore, abort); an abort rolls everything back.
-ResultadoCopia EscribirInterface(const QString& nuevo, FuenteInterface& fuente, SiExiste siExiste, PasosCopia& pasos);
+ResultadoCopia EscribirInterface(const QString& nuevo, FuenteInterface& fuente, SiExisteNombre siExiste, PasosCopia& pasos);

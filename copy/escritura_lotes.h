@@ -15,9 +15,11 @@ class EscrituraLotes {
 public:
     EscrituraLotes(Recordset& destino, Conexion& conexion, PasosCopia& pasos);
 
-    // Takes the new row; stores the batch when it is full. `procedencia`,
-    // when given, says where the row comes from (its line in a file) and is
-    // added to the error of a row the database refuses.
+    // Takes the new row; stores the batch when it is full, or when the row
+    // brings other columns than the rows waiting. A row that fails and that
+    // the operator chooses to go on without is not counted in Guardadas.
+    // `procedencia`, when given, says where the row comes from (its line in
+    // a file) and is added to the error of a row the database refuses.
     void Guardar(Recordset::FilaNueva fila, const QString& procedencia = {});
     // Stores every row still waiting.
     void Vaciar();

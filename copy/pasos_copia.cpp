@@ -16,6 +16,12 @@ bool PasosCopia::Paso(const std::function<void()>& operacion) {
     throw CopiaAnulada{};
 }
 
+void PasosCopia::PasoSinOmitir(const std::function<void()>& operacion) {
+    if (ConReintentoSinOmitir(MensajeCopia::Contexto, MensajeCopia::SinOmitir, operacion,
+                              [] { ObjProgreso().Visible(false); }) != Desenlace::Hecho)
+        throw CopiaAnulada{};
+}
+
 bool PasosCopia::PasoEnTransaccion(Conexion& conexion, const std::function<void()>& operacion) {
     return Paso([&] { ConPuntoGuardado(conexion, operacion); });
 }

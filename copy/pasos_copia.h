@@ -17,6 +17,12 @@ public:
     // operator chose to go on without it; raises CopiaAnulada on abort.
     bool Paso(const std::function<void()>& operacion);
 
+    // A step the copy cannot go on without (opening the connection,
+    // beginning and committing the transaction): retry or abort only, so
+    // nothing is ever written outside the transaction. Returns when the
+    // operation ran; raises CopiaAnulada on abort.
+    void PasoSinOmitir(const std::function<void()>& operacion);
+
     // The same for a statement inside the transaction. Where a failed
     // statement would spoil the whole transaction (PostgreSQL), it runs
     // under a savepoint of its own, so that retry and ignore leave the rest

@@ -1,15 +1,13 @@
 #include "dialog/frm_utl_interf.h"
 
 #include "copy/actualizar_datos.h"
+#include "copy/lista_interfaces.h"
 #include "dialog/codigo_tecla.h"
 #include "dialog/menu_intercambio.h"
 #include "dialog/obj_formularios.h"
 #include "dialog/recursos_programa.h"
-#include "copy/tablas_interface.h"
-#include "framework/obj_datos.h"
 #include "framework/obj_utiles.h"
 #include "framework/operador.h"
-#include "framework/recordset.h"
 #include "framework/texto.h"
 #include "framework/trampas.h"
 #include "dialog/decorar_formulario.h"
@@ -33,6 +31,8 @@ namespace Global {
 
 namespace {
 
+// "Esturctura" is the suite's own spelling of the caption, kept as the
+// operator has always seen it: do not correct it.
 const QString kCaption = QStringLiteral("Copia de Esturctura entre Interfaces");
 const QString kLeyenda = QStringLiteral(
     "Debe Seleccionar Una Interface e Ingresar el Nuevo Nombre con el que desea Identificarla");
@@ -191,21 +191,11 @@ void FrmUtlInterf::Inicializa() {
     Error_Validacion = false;
     LstCash->clear();
 
-    ObjDatos().ConexionAbierta();  // the data object's connection: error 5 when there is none
-    Recordset rs;                  // released when this run ends
-    ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
-                              Ado::ComandoSinEspecificar);
-    if (rs.BOF()) return;
-
     // The names go into the list in one go; when a row fails, those read
     // before it are listed all the same.
     QStringList nombres;
     try {
-        rs.MoverPrimero();
-        while (!rs.FinDatos()) {
-            nombres << QuitarEspacios(ObjUtiles().ValorNoNulo(rs.Valor(QStringLiteral("Nombre"))).toString());
-            rs.MoverSiguiente();
-        }
+        LeerNombresInterfaces([&nombres](const QString& nombre) { nombres << nombre; });
     } catch (...) {
         LstCash->addItems(nombres);
         throw;

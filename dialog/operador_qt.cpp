@@ -53,13 +53,19 @@ int OperadorQt::MsgBox(const QString& texto, int estilo, const QString& titulo) 
     return Respuesta::Aceptar;
 }
 
-int OperadorQt::MostrarError(const ErrorSistema& error, const QString& contexto) {
+int OperadorQt::MostrarError(const ErrorSistema& error, const QString& contexto, const QString& sinOmitir) {
+    const bool omitible = sinOmitir.isEmpty();
+    QMessageBox::StandardButtons botones = QMessageBox::Abort | QMessageBox::Retry;
+    if (omitible) botones |= QMessageBox::Ignore;
     QMessageBox caja(QMessageBox::Critical, contexto,
-                     QStringLiteral("Error %1: %2").arg(error.Numero()).arg(error.Descripcion()),
-                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QApplication::activeWindow());
+                     QStringLiteral("Error %1: %2").arg(error.Numero()).arg(error.Descripcion()), botones,
+                     QApplication::activeWindow());
     Rotular(caja, QMessageBox::Abort, QStringLiteral("Anular"));
     Rotular(caja, QMessageBox::Retry, QStringLiteral("Reintentar"));
-    Rotular(caja, QMessageBox::Ignore, QStringLiteral("Omitir"));
+    if (omitible)
+        Rotular(caja, QMessageBox::Ignore, QStringLiteral("Omitir"));
+    else
+        caja.setInformativeText(sinOmitir);
     caja.setDefaultButton(QMessageBox::Abort);
     caja.setEscapeButton(QMessageBox::Abort);
     if (!error.Sentencia().isEmpty()) caja.setDetailedText(error.Sentencia());

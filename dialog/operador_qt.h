@@ -18,9 +18,10 @@ public:
     // Styles 16, 48, 64: stop, warning or information icon and "Aceptar";
     // style 36: question icon, "Sí" and "No", "Sí" the default.
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
-    // Titled with the context label; "Anular", "Reintentar" and "Omitir";
-    // Esc or the close box count as "Anular".
-    int MostrarError(const ErrorSistema& error, const QString& contexto) override;
+    // Titled with the context label; "Anular", "Reintentar" and "Omitir"
+    // ("Omitir" left out, and `sinOmitir` shown under the error, for a step
+    // that cannot be skipped); Esc or the close box count as "Anular".
+    int MostrarError(const ErrorSistema& error, const QString& contexto, const QString& sinOmitir) override;
 
     void ProgresoIniciar(const QString& titulo) override;
     void ProgresoAvanzar(const QString& texto) override;

@@ -72,13 +72,24 @@ void Conexion::IniciarTransaccion() {
 }
 
 void Conexion::ConfirmarTransaccion() {
-    enTransaccion_ = false;
     if (sqlite3* manejador = ManejadorSqlite()) {
-        EjecutarSqlite(manejador, "COMMIT");
+        try {
+            EjecutarSqlite(manejador, "COMMIT");
+        } catch (const ErrorSistema& error) {
+            // A commit refused while another program reads the file leaves
+            // the transaction open: it can be tried again.
+            if (sqlite3_get_autocommit(manejador) == 0) throw;
+            enTransaccion_ = false;
+            throw TransaccionPerdida::Por(error);
+        }
+        enTransaccion_ = false;
         return;
     }
+    enTransaccion_ = false;
     QSqlDatabase base = Base();
-    if (!base.commit()) throw ErrorDeSql(base.lastError(), QStringLiteral("COMMIT"));
+    // The server ends a transaction whose commit it refuses: nothing of it
+    // is stored, and a second commit would store nothing either.
+    if (!base.commit()) throw TransaccionPerdida::Por(ErrorDeSql(base.lastError(), QStringLiteral("COMMIT")));
 }
 
 void Conexion::DeshacerTransaccion() {

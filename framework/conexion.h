@@ -7,8 +7,10 @@
 
 struct sqlite3;
 
-// The open database connection that ObjDatos lends: transactions and the
-// command time-out, over a Qt SQL connection.
+// The open database connection that ObjDatos lends, over a Qt SQL connection:
+// which engine it reaches (and that engine's own handle), transactions and
+// the name reservation inside them, the command time-out, and statements
+// that return no rows.
 class Conexion {
 public:
     explicit Conexion(QString nombreConexion);
@@ -34,7 +36,10 @@ public:
     bool TransaccionAbierta() const;
 
     // Begins, commits or rolls back the connection's transaction; a refusal
-    // raises an ErrorSistema with the driver's reason.
+    // raises an ErrorSistema with the driver's reason. A refused commit
+    // raises TransaccionPerdida unless the transaction is still open (the
+    // embedded engine's file busy with another program), when it can be
+    // committed again.
     void IniciarTransaccion();
     void ConfirmarTransaccion();
     void DeshacerTransaccion();

@@ -8,7 +8,9 @@ class Conexion;
 #include <QSqlField>
 #include <QSqlRecord>
 
-// A cursor over Qt SQL, for the ODBC data sources.
+// A cursor over Qt SQL, for the ODBC data sources other than PostgreSQL (and
+// for PostgreSQL when the connection's ODBC handle is not at hand): the
+// embedded engine and PostgreSQL have readers of their own.
 class CursorQt : public Cursor {
 public:
     CursorQt(const Conexion& conexion, const QString& sql, const QVariantList& parametros);

@@ -3,11 +3,12 @@
 #include "framework/conexion.h"
 #include "framework/insercion_postgres.h"
 #include "framework/insercion_sqlite.h"
+#include "framework/texto.h"
 
 QString Insercion::ColumnaDeTabla(const QString& nombre) const {
-    const QString buscado = nombre.trimmed();
+    const QString buscado = QuitarEspacios(nombre);
     for (const QString& columna : columnasTabla_)
-        if (columna.trimmed().compare(buscado, Qt::CaseInsensitive) == 0) return columna;
+        if (QuitarEspacios(columna).compare(buscado, Qt::CaseInsensitive) == 0) return columna;
     return {};
 }
 

@@ -7,8 +7,9 @@
 #include <map>
 #include <utility>
 
-// Insertion through Qt SQL, for the ODBC data sources. Each round trip to
-// the server is costly, so rows go in multi-row statements.
+// Insertion through Qt SQL, for the ODBC data sources other than PostgreSQL,
+// and the base of PostgreSQL's own insertion. Each round trip to the server
+// is costly, so rows go in multi-row statements.
 class InsercionQt : public Insercion {
 public:
     InsercionQt(const QSqlDatabase& base, const QString& tabla);

@@ -7,6 +7,7 @@
 #include "framework/insercion.h"
 #include "framework/recordset.h"
 #include "framework/sql_error.h"
+#include "framework/texto.h"
 #include "framework/unico.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ const QString NombreConexion = QStringLiteral("utlinterf");
 
 // A query is anything but a bare table name.
 bool EsNombreDeTabla(const QString& fuente) {
-    const QString limpio = fuente.trimmed();
+    const QString limpio = QuitarEspacios(fuente);
     if (limpio.isEmpty()) return false;
     for (const QChar c : limpio)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'))) return false;
@@ -148,7 +149,7 @@ void ClsDatos::AbrirRecordset(Recordset& rs, const QString& fuente, int /*tipoCu
                               int /*opciones*/, const QVariantList& parametros) {
     Conexion& conexion = ConexionAbierta();
     if (EsNombreDeTabla(fuente))
-        rs.AbrirTabla(AbrirInsercion(conexion, fuente.trimmed()));
+        rs.AbrirTabla(AbrirInsercion(conexion, QuitarEspacios(fuente)));
     else
         rs.AbrirLectura(AbrirCursor(conexion, fuente, parametros));
 }
@@ -167,7 +168,7 @@ bool ClsDatos::ExisteRegistro(const QString& tabla, const QVariant& valor, const
     QString sql = esTexto ? QStringLiteral("SELECT 1 FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna)
                           : QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabla, columna);
     if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condicion);
-    const QVariant buscado = esTexto ? QVariant(valor.toString().trimmed()) : valor;
+    const QVariant buscado = esTexto ? QVariant(QuitarEspacios(valor.toString())) : valor;
     const std::unique_ptr<Cursor> cursor = AbrirCursor(ConexionAbierta(), sql, {buscado});
     return cursor->Siguiente();
 }

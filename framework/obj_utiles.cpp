@@ -68,5 +68,9 @@ QString ClsUtiles::TextoAvance() {
 }
 
 int ClsUtiles::MostrarError(const ErrorSistema& error, const QString& contexto) {
-    return operador().MostrarError(error, contexto);
+    return operador().MostrarError(error, contexto, QString());
+}
+
+int ClsUtiles::MostrarErrorSinOmitir(const ErrorSistema& error, const QString& contexto, const QString& motivo) {
+    return operador().MostrarError(error, contexto, motivo);
 }

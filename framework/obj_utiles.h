@@ -35,6 +35,9 @@ public:
     // Shows the error with the caller's context label; returns the operator's
     // choice: 3 abort, 4 retry, 5 ignore.
     virtual int MostrarError(const ErrorSistema& error, const QString& contexto);
+    // The same for a step that cannot be skipped: abort and retry only, with
+    // `motivo` telling the operator why there is no ignore.
+    virtual int MostrarErrorSinOmitir(const ErrorSistema& error, const QString& contexto, const QString& motivo);
 
 private:
     long long avance_ = 0;

@@ -36,7 +36,9 @@ public:
 
     // Shows an error with the caller's context label and offers abort, retry
     // and ignore; returns Respuesta::Anular, Reintentar or Omitir.
-    virtual int MostrarError(const ErrorSistema& error, const QString& contexto) = 0;
+    // A step that cannot be skipped passes `sinOmitir`, a line that says
+    // why: the display then offers abort and retry only, and shows the line.
+    virtual int MostrarError(const ErrorSistema& error, const QString& contexto, const QString& sinOmitir) = 0;
 
     // The progress window.
     virtual void ProgresoIniciar(const QString& titulo) = 0;

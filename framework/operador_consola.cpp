@@ -19,8 +19,9 @@ int OperadorConsola::MsgBox(const QString& texto, int estilo, const QString& tit
     return (estilo & 0x0F) == 4 ? Respuesta::No : Respuesta::Aceptar;
 }
 
-int OperadorConsola::MostrarError(const ErrorSistema& error, const QString& contexto) {
+int OperadorConsola::MostrarError(const ErrorSistema& error, const QString& contexto, const QString& sinOmitir) {
     Escribir(contexto + QStringLiteral(": ") + error.TextoCompleto());
+    if (!sinOmitir.isEmpty()) Escribir(sinOmitir);
     return Respuesta::Anular;
 }
 

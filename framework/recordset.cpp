@@ -3,6 +3,7 @@
 #include "framework/cursor.h"
 #include "framework/error_sistema.h"
 #include "framework/insercion.h"
+#include "framework/texto.h"
 
 namespace {
 [[noreturn]] void LlamadaNoValida(const char* que) {
@@ -90,9 +91,9 @@ QVariant Recordset::Valor(int indice) const {
 
 QVariant Recordset::Valor(const QString& nombre) const {
     const Cursor& cursor = CursorLeido();
-    const QString buscado = nombre.trimmed();
+    const QString buscado = QuitarEspacios(nombre);
     for (int i = 0; i < cursor.Columnas(); ++i)
-        if (cursor.Nombre(i).trimmed().compare(buscado, Qt::CaseInsensitive) == 0) return Valor(i);
+        if (QuitarEspacios(cursor.Nombre(i)).compare(buscado, Qt::CaseInsensitive) == 0) return Valor(i);
     throw ErrorSistema(NumeroError::ElementoNoEncontrado,
                        QStringLiteral("No se encontró el campo «%1» en el registro.").arg(nombre));
 }

@@ -5,25 +5,43 @@
 #include "framework/operador.h"
 #include "framework/plataforma.h"
 
-Desenlace ConReintento(const QString& contexto, const std::function<void()>& operacion,
+namespace {
+
+// Retry/ignore/abort, or retry/abort when `sinOmitir` says why there is no ignore.
+Desenlace Reintentando(const QString& contexto, const QString& sinOmitir, const std::function<void()>& operacion,
                        const std::function<void()>& antesDeMostrar) {
+    const bool omitible = sinOmitir.isEmpty();
+    const auto mostrar = [&](const ErrorSistema& error) {
+        if (antesDeMostrar) antesDeMostrar();
+        return omitible ? ObjUtiles().MostrarError(error, contexto)
+                        : ObjUtiles().MostrarErrorSinOmitir(error, contexto, sinOmitir);
+    };
     for (;;) {
         try {
             operacion();
             return Desenlace::Hecho;
         } catch (const TransaccionPerdida& perdida) {
-            if (antesDeMostrar) antesDeMostrar();
-            ObjUtiles().MostrarError(perdida, contexto);
+            mostrar(perdida);
             return Desenlace::Anulado;
         } catch (const ErrorSistema& error) {
-            if (antesDeMostrar) antesDeMostrar();
-            switch (ObjUtiles().MostrarError(error, contexto)) {
-            case Respuesta::Reintentar: continue;
-            case Respuesta::Omitir: return Desenlace::Omitido;
-            default: return Desenlace::Anulado;
-            }
+            const int respuesta = mostrar(error);
+            if (respuesta == Respuesta::Reintentar) continue;
+            if (respuesta == Respuesta::Omitir && omitible) return Desenlace::Omitido;
+            return Desenlace::Anulado;
         }
     }
+}
+
+}  // namespace
+
+Desenlace ConReintento(const QString& contexto, const std::function<void()>& operacion,
+                       const std::function<void()>& antesDeMostrar) {
+    return Reintentando(contexto, QString(), operacion, antesDeMostrar);
+}
+
+Desenlace ConReintentoSinOmitir(const QString& contexto, const QString& motivo, const std::function<void()>& operacion,
+                                const std::function<void()>& antesDeMostrar) {
+    return Reintentando(contexto, motivo, operacion, antesDeMostrar);
 }
 
 bool PasoInicio(const std::function<void()>& sentencia) {

@@ -22,6 +22,12 @@ enum class Desenlace {
 Desenlace ConReintento(const QString& contexto, const std::function<void()>& operacion,
                        const std::function<void()>& antesDeMostrar = {});
 
+// The same for an operation that cannot be skipped: the display offers abort
+// and retry only, with `motivo` saying why, and never returns Omitido (an
+// answer other than retry abandons).
+Desenlace ConReintentoSinOmitir(const QString& contexto, const QString& motivo, const std::function<void()>& operacion,
+                                const std::function<void()>& antesDeMostrar = {});
+
 // Start-up: runs one statement of the start-up sequence. Error 5 is stepped
 // over (returns false: the statement's remaining work is dropped); any other
 // error passes on to the caller. Returns true when the statement completed.

@@ -30,12 +30,14 @@ Transaccion::~Transaccion() {
 }
 
 void Transaccion::Confirmar() {
-    if (conMarca_) {
+    if (conMarca_ && !marcaLiberada_) {
         try {
             conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaTransaccion);
         } catch (const ErrorSistema& error) {
             throw TransaccionPerdida::Por(error);
         }
+        // Released once: a commit tried again finds it gone.
+        marcaLiberada_ = true;
     }
     conexion_.ConfirmarTransaccion();
     confirmada_ = true;

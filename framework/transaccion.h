@@ -21,12 +21,16 @@ public:
     Transaccion(const Transaccion&) = delete;
     Transaccion& operator=(const Transaccion&) = delete;
 
+    // Commits; raises TransaccionPerdida when the transaction is gone. Any
+    // other refusal leaves the transaction open, and Confirmar can be
+    // called again.
     void Confirmar();
     bool Confirmada() const { return confirmada_; }
 
 private:
     Conexion& conexion_;
     bool conMarca_;
+    bool marcaLiberada_ = false;
     bool confirmada_ = false;
 };
 

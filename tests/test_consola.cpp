@@ -194,8 +194,10 @@ TEST_P(ProgramaEnConsola, ReplaceReplacesTheExistingInterface) {
     ASSERT_TRUE(copia.terminoNormal) << Mostrar(copia);
     EXPECT_EQ(copia.codigo, SalidaConsola::Hecho) << Mostrar(copia);
     EXPECT_EQ(copia.Lineas(), LineasPorTabla({1, 3, 3, 3, 3})) << Mostrar(copia);
-    EXPECT_TRUE(copia.errores.contains(MensajeCopia::YaExiste)) << Mostrar(copia);
+    // --replace is the copy's instruction, not an answer to a question.
+    EXPECT_FALSE(copia.errores.contains(MensajeCopia::YaExiste)) << Mostrar(copia);
     EsperarCopiaIgual(QStringLiteral("VENTAS"), QStringLiteral("COMPRAS"));
+    EXPECT_EQ(CuantasEnTotal(QStringLiteral("COMPRAS")), 1 + 4 * 3);  // the old rows are gone
 }
 
 TEST_P(ProgramaEnConsola, NameHeldOnlyByChildRowsGetsTheCopyBesideThem) {

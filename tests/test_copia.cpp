@@ -15,14 +15,22 @@ class Copia : public PruebaInterfaces {
 protected:
     OperadorGuionado operador;
 
+    // The window's copy: the operator is asked about an existing name.
+    static ResultadoCopia Copiar(const QString& origen, const QString& nuevo) {
+        return CopiarEstructura(origen, nuevo, SiExisteNombre::Preguntar);
+    }
 };
 
 TEST_P(Copia, TypicalRequestCopiesEveryRowAndColumnInOrderOfEvents) {
     Sembrar(QStringLiteral("VENTAS"), 4);
     Sembrar(QStringLiteral("COMPRAS"), 2);
-    const QStringList comprasAntes = TodoElContenido();
+    std::array<QStringList, 5> ventasAntes, comprasAntes;
+    for (std::size_t i = 0; i < comprasAntes.size(); ++i) {
+        ventasAntes[i] = Contenido(i, QStringLiteral("VENTAS"));
+        comprasAntes[i] = Contenido(i, QStringLiteral("COMPRAS"));
+    }
 
-    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("VENTAS2"));
+    const ResultadoCopia resultado = Copiar(QStringLiteral("VENTAS"), QStringLiteral("VENTAS2"));
 
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
     EXPECT_FALSE(resultado.reemplazo);
@@ -36,12 +44,18 @@ TEST_P(Copia, TypicalRequestCopiesEveryRowAndColumnInOrderOfEvents) {
     for (int i = 1; i <= 16; ++i) esperados << QStringLiteral("Progreso Avanzar Copiando registro %1").arg(i);
     esperados << QStringLiteral("Progreso Finalizar") << Exito;
     EXPECT_EQ(operador.eventos, esperados);
-    (void)comprasAntes;
+
+    // The source and every other interface are exactly as they were.
+    for (std::size_t i = 0; i < comprasAntes.size(); ++i) {
+        SCOPED_TRACE(TablasInterface()[i].tabla.toStdString());
+        EXPECT_EQ(Contenido(i, QStringLiteral("VENTAS")), ventasAntes[i]);
+        EXPECT_EQ(Contenido(i, QStringLiteral("COMPRAS")), comprasAntes[i]);
+    }
 }
 
 TEST_P(Copia, NewNameIsTrimmedAndKeepsItsCase) {
     Sembrar(QStringLiteral("VENTAS"), 1);
-    CopiarEstructura(QStringLiteral("  VENTAS "), QStringLiteral("  Ventas Nuevas  "));
+    Copiar(QStringLiteral("  VENTAS "), QStringLiteral("  Ventas Nuevas  "));
     EXPECT_EQ(Escalar(QStringLiteral("SELECT NOMBRE FROM V_TA_INTERFACES WHERE NOMBRE <> 'VENTAS'")).toString(),
               QStringLiteral("Ventas Nuevas"));
     EXPECT_EQ(CuantasEnTotal(QStringLiteral("Ventas Nuevas")), 5);
@@ -74,7 +88,7 @@ TEST_P(Copia, EarlyEndsLeaveTheDatabaseUnchanged) {
         SCOPED_TRACE(caso.nombre);
         operador.eventos.clear();
         operador.respuestasMsgBox = {Respuesta::No};
-        EXPECT_EQ(CopiarEstructura(caso.origen, caso.nuevo).fin, caso.fin);
+        EXPECT_EQ(Copiar(caso.origen, caso.nuevo).fin, caso.fin);
         EXPECT_EQ(operador.eventos, QStringList{caso.evento});
         EXPECT_EQ(TodoElContenido(), antes);
     }
@@ -85,7 +99,7 @@ TEST_P(Copia, ReplaceAnsweredYesDeletesTheOldRowsAndCopies) {
     Sembrar(QStringLiteral("VIEJA"), 5, true, QStringLiteral("  VIEJA "));
     operador.respuestasMsgBox = {Respuesta::Si};
 
-    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("VIEJA"));
+    const ResultadoCopia resultado = Copiar(QStringLiteral("VENTAS"), QStringLiteral("VIEJA"));
 
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
     EXPECT_TRUE(resultado.reemplazo);
@@ -95,20 +109,100 @@ TEST_P(Copia, ReplaceAnsweredYesDeletesTheOldRowsAndCopies) {
     EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES"), QStringLiteral("NOMBRE = '  VIEJA '")), 0);
 }
 
+// What the caller says for an existing name: the window asks, the command
+// line replaces or refuses without a question.
+struct NombreExistente {
+    const char* caso;
+    SiExisteNombre siExiste;
+    ResultadoCopia::Fin fin;
+    bool reemplazado;
+};
+
+TEST_P(Copia, AnExistingNameIsAskedAboutReplacedOrRefusedAsTheCallerSays) {
+    const NombreExistente casos[] = {
+        {"asked, answered Yes", SiExisteNombre::Preguntar, ResultadoCopia::Fin::Copiada, true},
+        {"asked, answered No", SiExisteNombre::Preguntar, ResultadoCopia::Fin::ReemplazoRechazado, false},
+        {"replaced unasked", SiExisteNombre::Reemplazar, ResultadoCopia::Fin::Copiada, true},
+        {"refused unasked", SiExisteNombre::Rechazar, ResultadoCopia::Fin::ReemplazoRechazado, false},
+    };
+    for (const NombreExistente& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CrearEsquema();
+        Sembrar(QStringLiteral("VENTAS"), 3);
+        Sembrar(QStringLiteral("DESTINO"), 1, true, QStringLiteral(" DESTINO "));
+        const QStringList antes = TodoElContenido();
+        operador.eventos.clear();
+        operador.respuestasMsgBox = {caso.fin == ResultadoCopia::Fin::Copiada ? Respuesta::Si : Respuesta::No};
+
+        const ResultadoCopia resultado =
+            CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"), caso.siExiste);
+
+        EXPECT_EQ(resultado.fin, caso.fin);
+        EXPECT_EQ(resultado.reemplazo, caso.reemplazado);
+        const bool pregunta = caso.siExiste == SiExisteNombre::Preguntar;
+        EXPECT_EQ(operador.Eventos(QStringLiteral("MsgBox 36")).size(), pregunta ? 1 : 0);
+        if (caso.reemplazado) {
+            EsperarCopiaIgual(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"));
+            EXPECT_EQ(operador.eventos.back(), Exito);
+        } else {
+            EXPECT_EQ(TodoElContenido(), antes);
+            EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());
+        }
+        operador.respuestasMsgBox.clear();
+    }
+}
+
 TEST_P(Copia, StoredKeyWithBlanksIsFoundAsExisting) {
     // A header stored as "  X " is the interface X: the question is asked
     // rather than a second header of that name written.
     Sembrar(QStringLiteral("VENTAS"), 1);
     Sembrar(QStringLiteral("X"), 1, true, QStringLiteral("  X "));
     operador.respuestasMsgBox = {Respuesta::No};
-    EXPECT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("X")).fin,
+    EXPECT_EQ(Copiar(QStringLiteral("VENTAS"), QStringLiteral("X")).fin,
               ResultadoCopia::Fin::ReemplazoRechazado);
     EXPECT_EQ(Cuantas(0, QStringLiteral("X")), 1);
 }
 
+// Only blanks are trimmed from a name, as the database's LTRIM(RTRIM()) does:
+// a tab at its beginning is part of the name, for the existence check too.
+struct NombreConTabulador {
+    const char* caso;
+    QString guardado;  // the interface that exists
+    QString nuevo;     // the name typed for the copy
+    bool pregunta;     // whether the replace question comes
+    long long cabecerasDelNuevo;
+};
+
+TEST_P(Copia, ATabIsPartOfTheNameForTheExistenceCheck) {
+    const NombreConTabulador casos[] = {
+        {"the same tab-name exists: asked, and replaced", QStringLiteral("\tTAB"), QStringLiteral(" \tTAB "), true, 1},
+        {"only the name without the tab exists: another name", QStringLiteral("TAB"), QStringLiteral("\tTAB"), false,
+         1},
+    };
+    for (const NombreConTabulador& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CrearEsquema();
+        Sembrar(QStringLiteral("VENTAS"), 2);
+        Sembrar(caso.guardado, 1);
+        operador.eventos.clear();
+        operador.respuestasMsgBox = {Respuesta::Si};
+
+        const ResultadoCopia resultado = Copiar(QStringLiteral("VENTAS"), caso.nuevo);
+
+        EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+        EXPECT_EQ(resultado.reemplazo, caso.pregunta);
+        EXPECT_EQ(operador.Eventos(QStringLiteral("MsgBox 36")).size(), caso.pregunta ? 1 : 0);
+        EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES"), QStringLiteral("NOMBRE = ?"), {QStringLiteral("\tTAB")}),
+                  caso.cabecerasDelNuevo);
+        EsperarCopiaIgual(QStringLiteral("VENTAS"), QStringLiteral("\tTAB"));
+        EXPECT_EQ(CuantasEnTotal(QStringLiteral("TAB")), caso.guardado == QStringLiteral("TAB") ? 5 : 0);
+        operador.respuestasMsgBox.clear();
+    }
+}
+
 TEST_P(Copia, SourceStoredWithBlanksIsSelectedByItsTrimmedName) {
     Sembrar(QStringLiteral("BANCOS"), 2, true, QStringLiteral("  BANCOS "));
-    CopiarEstructura(QStringLiteral("BANCOS"), QStringLiteral("BANCOS2"));
+    Copiar(QStringLiteral("BANCOS"), QStringLiteral("BANCOS2"));
     EsperarCopiaIgual(QStringLiteral("BANCOS"), QStringLiteral("BANCOS2"));
     EXPECT_EQ(CuantasEnTotal(QStringLiteral("BANCOS2")), 9);
 }
@@ -116,7 +210,7 @@ TEST_P(Copia, SourceStoredWithBlanksIsSelectedByItsTrimmedName) {
 TEST_P(Copia, NameUsedOnlyInAChildTableIsNoInterface) {
     Sembrar(QStringLiteral("VENTAS"), 2);
     Sembrar(QStringLiteral("HUERFANA"), 1, false);
-    CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("HUERFANA"));
+    Copiar(QStringLiteral("VENTAS"), QStringLiteral("HUERFANA"));
     EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 36")).isEmpty());
     EXPECT_EQ(Cuantas(0, QStringLiteral("HUERFANA")), 1);
     EXPECT_EQ(Cuantas(1, QStringLiteral("HUERFANA")), 3);  // the old row beside the two copied
@@ -125,7 +219,7 @@ TEST_P(Copia, NameUsedOnlyInAChildTableIsNoInterface) {
 TEST_P(Copia, SourceWithoutHeaderAndEmptyChildTables) {
     Sembrar(QStringLiteral("SINCABECERA"), 2, false);
     Sql(QStringLiteral("DELETE FROM V_TA_Interfaces_Equivalencia"));
-    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("SINCABECERA"), QStringLiteral("NUEVA"));
+    const ResultadoCopia resultado = Copiar(QStringLiteral("SINCABECERA"), QStringLiteral("NUEVA"));
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
     EXPECT_EQ(resultado.copiadas, (std::array<long long, 5>{0, 2, 2, 0, 2}));
     EXPECT_EQ(operador.eventos.back(), Exito);
@@ -134,7 +228,7 @@ TEST_P(Copia, SourceWithoutHeaderAndEmptyChildTables) {
 TEST_P(Copia, NullsFollowTheRowRules) {
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE) VALUES ('NULOS')"));
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_DETALLE (INTERFACE) VALUES ('NULOS')"));
-    CopiarEstructura(QStringLiteral("NULOS"), QStringLiteral("COPIA"));
+    Copiar(QStringLiteral("NULOS"), QStringLiteral("COPIA"));
 
     const QVariantList cabecera = Filas(QStringLiteral("SELECT Exporta, DESCRIPCION, IMPORTE, FECHA_ALTA, DATOS, ACTIVO "
                                                        "FROM V_TA_INTERFACES WHERE NOMBRE = 'COPIA'"))
@@ -158,7 +252,7 @@ TEST_P(Copia, NullsFollowTheRowRules) {
 TEST_P(Copia, NonNullExportaIsCopiedUnchanged) {
     Sembrar(QStringLiteral("VENTAS"), 0);
     Sql(QStringLiteral("UPDATE V_TA_INTERFACES SET Exporta = 7"));
-    CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("V2"));
+    Copiar(QStringLiteral("VENTAS"), QStringLiteral("V2"));
     EXPECT_EQ(Escalar(QStringLiteral("SELECT Exporta FROM V_TA_INTERFACES WHERE NOMBRE='V2'")).toInt(), 7);
 }
 
@@ -167,7 +261,7 @@ TEST_P(Copia, ExactValuesSurvive) {
                        "VALUES (?,?,?,?,?,?)"),
         {QStringLiteral("EXACTA"), QStringLiteral("A"), QStringLiteral("12345678901234.5678"), QByteArray("", 0),
          QDate(1999, 12, 31), QStringLiteral("Ünïcödé 中文 ñ €")});
-    CopiarEstructura(QStringLiteral("EXACTA"), QStringLiteral("EXACTA2"));
+    Copiar(QStringLiteral("EXACTA"), QStringLiteral("EXACTA2"));
     EXPECT_EQ(Contenido(0, QStringLiteral("EXACTA2")), Contenido(0, QStringLiteral("EXACTA"), true));
     EXPECT_EQ(Escalar(QStringLiteral("SELECT CAST(IMPORTE AS VARCHAR(40)) FROM V_TA_INTERFACES WHERE NOMBRE='EXACTA2'"))
                   .toString(),
@@ -202,7 +296,7 @@ TEST_P(Copia, TextsWithQuotingCharactersSurviveInBatchesAndAlone) {
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_FILTROS (NOMBRE_INTERFACE, ORDEN, VALOR) VALUES ('RAROS', 1, ?)"),
         {textos[1]});
 
-    ASSERT_EQ(CopiarEstructura(QStringLiteral("RAROS"), QStringLiteral("RAROS2")).fin, ResultadoCopia::Fin::Copiada);
+    ASSERT_EQ(Copiar(QStringLiteral("RAROS"), QStringLiteral("RAROS2")).fin, ResultadoCopia::Fin::Copiada);
     const auto textos_de = [&](const QString& nombre) {
         return Filas(QStringLiteral("SELECT ORDEN, CAMPO, FORMATO, NOTA FROM V_TA_INTERFACES_DETALLE "
                                     "WHERE INTERFACE = ? AND ORDEN < 99 ORDER BY ORDEN"),
@@ -222,7 +316,7 @@ TEST_P(Copia, MixedCaseAndPaddedColumnNames) {
     Borrar(QStringLiteral("V_TA_INTERFACES"));
     Sql(QStringLiteral("CREATE TABLE V_TA_INTERFACES (Nombre VARCHAR(60), exporta SMALLINT, Descripcion VARCHAR(50))"));
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES VALUES ('MIXTA', NULL, 'd')"));
-    CopiarEstructura(QStringLiteral("MIXTA"), QStringLiteral("MIXTA2"));
+    Copiar(QStringLiteral("MIXTA"), QStringLiteral("MIXTA2"));
     EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES"), QStringLiteral("Nombre='MIXTA2' AND exporta=0 AND Descripcion='d'")),
               1);
 }
@@ -230,7 +324,7 @@ TEST_P(Copia, MixedCaseAndPaddedColumnNames) {
 TEST_P(Copia, TwoHeadersOfTheSameNameGiveOneCopy) {
     Sembrar(QStringLiteral("DOBLE"), 1);
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE, DESCRIPCION) VALUES (' DOBLE', 'segunda')"));
-    CopiarEstructura(QStringLiteral("DOBLE"), QStringLiteral("UNA"));
+    Copiar(QStringLiteral("DOBLE"), QStringLiteral("UNA"));
     EXPECT_EQ(Cuantas(0, QStringLiteral("UNA")), 1);
 }
 
@@ -245,7 +339,7 @@ TEST_P(Copia, HostileNamesAreCopiedExactlyAndChangeNothingElse) {
     };
     for (const QString& nombre : nombres) {
         SCOPED_TRACE(nombre.toStdString());
-        ASSERT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), nombre).fin, ResultadoCopia::Fin::Copiada);
+        ASSERT_EQ(Copiar(QStringLiteral("VENTAS"), nombre).fin, ResultadoCopia::Fin::Copiada);
         EXPECT_EQ(CuantasEnTotal(nombre), 5);
         EXPECT_EQ(Escalar(QStringLiteral("SELECT NOMBRE FROM V_TA_INTERFACES WHERE NOMBRE = ?"), {nombre}).toString(),
                   nombre);
@@ -253,7 +347,7 @@ TEST_P(Copia, HostileNamesAreCopiedExactlyAndChangeNothingElse) {
         EXPECT_EQ(CuantasEnTotal(QStringLiteral("VENTAS")), 5);
     }
     // "%" and "_" are no patterns: copying from a name with them takes only that name.
-    EXPECT_EQ(CopiarEstructura(QStringLiteral("100%_x"), QStringLiteral("DESDE_PATRON")).copiadas[0], 1);
+    EXPECT_EQ(Copiar(QStringLiteral("100%_x"), QStringLiteral("DESDE_PATRON")).copiadas[0], 1);
 }
 
 TEST_P(Copia, FailureAnsweredAbortLeavesNothingAndTheReplacedInterfaceIntact) {
@@ -264,7 +358,7 @@ TEST_P(Copia, FailureAnsweredAbortLeavesNothingAndTheReplacedInterfaceIntact) {
     operador.respuestasMsgBox = {Respuesta::Si};
     operador.respuestasError = {Respuesta::Anular};
 
-    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"));
+    const ResultadoCopia resultado = Copiar(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"));
 
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
     ASSERT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);
@@ -282,7 +376,7 @@ TEST_P(Copia, FailureAnsweredIgnoreSkipsExactlyThatRow) {
     RechazarDetalle(QStringLiteral("CAMPO_4"));
     operador.respuestasError = {Respuesta::Omitir};
 
-    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+    const ResultadoCopia resultado = Copiar(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
 
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
     EXPECT_EQ(resultado.copiadas, (std::array<long long, 5>{1, 5, 6, 6, 6}));
@@ -298,7 +392,7 @@ TEST_P(Copia, RetryAfterTheCauseIsRemovedSucceeds) {
     operador.respuestasError = {Respuesta::Reintentar};
     operador.alMostrarError = [this] { AceptarDetalle(); };
 
-    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+    const ResultadoCopia resultado = Copiar(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
 
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
     EXPECT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);

@@ -144,7 +144,7 @@ TEST_P(ServidorDetenido, InTheMiddleOfACopyTheOperatorSeesWhyAndNothingIsStored)
     };
     operador.respuestasError = {Respuesta::Reintentar, Respuesta::Anular};
 
-    const ResultadoCopia resultado = CopiarEstructura(Origen, Destino);
+    const ResultadoCopia resultado = CopiarEstructura(Origen, Destino, SiExisteNombre::Preguntar);
 
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
     const QStringList errores = operador.Eventos(QStringLiteral("Error Actualizar_Datos"));
@@ -183,7 +183,7 @@ TEST_P(ServidorDetenido, BeforeTheProgramStartsItSaysWhyAndEnds) {
 TEST_P(ServidorDetenido, WhileTheWindowWaitsTheNextCopyReportsTheLostConnection) {
     Sembrar(Origen, 2);
     Detener();
-    const ResultadoCopia resultado = CopiarEstructura(Origen, Destino);  // the next Accept
+    const ResultadoCopia resultado = CopiarEstructura(Origen, Destino, SiExisteNombre::Preguntar);  // the next Accept
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
     EXPECT_EQ(operador.Eventos(QStringLiteral("Error Actualizar_Datos")).size(), 1);
     EXPECT_FALSE(operador.terminado);  // the program keeps running

@@ -154,6 +154,22 @@ TEST(Trampas, RetryIgnoreAndAbortFollowTheOperatorsAnswer) {
     EXPECT_EQ(operador.Eventos(QStringLiteral("Error Ctx")).size(), 3);
 }
 
+TEST(Trampas, AStepThatCannotBeSkippedOffersRetryOrAbortOnly) {
+    OperadorGuionado operador;
+    operador.respuestasError = {Respuesta::Reintentar, Respuesta::Omitir};
+    int intentos = 0;
+    const auto falla = [&] {
+        ++intentos;
+        throw ErrorSistema(NumeroError::BaseDatos, QStringLiteral("no"));
+    };
+    // An "Omitir" that the display did not offer abandons.
+    EXPECT_EQ(ConReintentoSinOmitir(QStringLiteral("Ctx"), QStringLiteral("por esto"), falla), Desenlace::Anulado);
+    EXPECT_EQ(intentos, 2);
+    EXPECT_EQ(operador.Eventos(QStringLiteral("Error Ctx")),
+              QStringList(2, QStringLiteral("Error Ctx %1: no | sin Omitir: por esto").arg(NumeroError::BaseDatos)));
+    EXPECT_EQ(ConReintentoSinOmitir(QStringLiteral("Ctx"), QStringLiteral("por esto"), [] {}), Desenlace::Hecho);
+}
+
 TEST(Trampas, StartUpStepsOverFiveOnlyAndDecorationIgnoresAll) {
     EXPECT_FALSE(PasoInicio([] { throw ErrorSistema(NumeroError::LlamadaNoValida, QStringLiteral("5")); }));
     EXPECT_TRUE(PasoInicio([] {}));

@@ -23,9 +23,9 @@ class OperadorConAccion : public OperadorGuionado {
 public:
     std::function<void()> alPrimerError;
 
-    int MostrarError(const ErrorSistema& error, const QString& contexto) override {
+    int MostrarError(const ErrorSistema& error, const QString& contexto, const QString& sinOmitir) override {
         if (alPrimerError) std::exchange(alPrimerError, {})();
-        return OperadorGuionado::MostrarError(error, contexto);
+        return OperadorGuionado::MostrarError(error, contexto, sinOmitir);
     }
 };
 

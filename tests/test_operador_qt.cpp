@@ -24,6 +24,7 @@ struct CajaVista {
     QString titulo;
     QString texto;
     QString detalles;
+    QString informativo;
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QStringList botones;        // captions of the answer buttons, in no particular order
     QString predeterminado;
@@ -47,6 +48,7 @@ void ResponderCuandoAparezca(std::optional<CajaVista>& vista, std::function<void
         vio.titulo = caja->windowTitle();
         vio.texto = caja->text();
         vio.detalles = caja->detailedText();
+        vio.informativo = caja->informativeText();
         vio.icono = caja->icon();
         for (QAbstractButton* boton : caja->buttons()) {
             if (caja->buttonRole(boton) == QMessageBox::ActionRole)
@@ -96,13 +98,14 @@ TEST_P(MostrarError, DevuelveLaRespuestaDelBotonPulsado) {
 
     const int respuesta = operadorQt.MostrarError(
         ErrorSistema(NumeroError::BaseDatos, QStringLiteral("la tabla no existe"), QStringLiteral("SELECT * FROM X")),
-        QStringLiteral("Actualizar_Datos"));
+        QStringLiteral("Actualizar_Datos"), QString());
 
     EXPECT_EQ(respuesta, GetParam().respuesta);
     ASSERT_TRUE(vista.has_value());
     EXPECT_EQ(vista->titulo, QStringLiteral("Actualizar_Datos"));
     EXPECT_EQ(vista->texto, QStringLiteral("Error -2147467259: la tabla no existe"));
     EXPECT_EQ(vista->detalles, QStringLiteral("SELECT * FROM X"));
+    EXPECT_TRUE(vista->informativo.isEmpty());
     EXPECT_EQ(vista->icono, QMessageBox::Critical);
     EXPECT_EQ(Ordenados(vista->botones),
               QStringList({QStringLiteral("Anular"), QStringLiteral("Omitir"), QStringLiteral("Reintentar")}));
@@ -124,13 +127,35 @@ TEST(MostrarErrorSinSentencia, NoTieneDetalles) {
     ResponderCuandoAparezca(vista, Pulsar(QStringLiteral("Reintentar")));
 
     EXPECT_EQ(operadorQt.MostrarError(ErrorSistema(NumeroError::Desbordamiento, QStringLiteral("Desbordamiento")),
-                                      QStringLiteral("Unload")),
+                                      QStringLiteral("Unload"), QString()),
               Respuesta::Reintentar);
     ASSERT_TRUE(vista.has_value());
     EXPECT_EQ(vista->titulo, QStringLiteral("Unload"));
     EXPECT_EQ(vista->texto, QStringLiteral("Error 6: Desbordamiento"));
     EXPECT_TRUE(vista->detalles.isEmpty());
     EXPECT_TRUE(vista->botonDetalles.isEmpty());
+}
+
+// A step that cannot be skipped: no "Omitir", and the reason under the error.
+TEST(MostrarErrorSinOmitir, OfreceAnularYReintentarYDiceElMotivo) {
+    const QString motivo = QStringLiteral("Este paso no se puede omitir.");
+    for (const QString& boton : {QStringLiteral("Anular"), QStringLiteral("Reintentar")}) {
+        SCOPED_TRACE(boton.toStdString());
+        OperadorQt operadorQt;
+        std::optional<CajaVista> vista;
+        ResponderCuandoAparezca(vista, Pulsar(boton));
+
+        const int respuesta = operadorQt.MostrarError(
+            ErrorSistema(NumeroError::BaseDatos, QStringLiteral("database is locked"), QStringLiteral("BEGIN IMMEDIATE")),
+            QStringLiteral("Actualizar_Datos"), motivo);
+
+        EXPECT_EQ(respuesta, boton == QStringLiteral("Anular") ? Respuesta::Anular : Respuesta::Reintentar);
+        ASSERT_TRUE(vista.has_value());
+        EXPECT_EQ(vista->texto, QStringLiteral("Error -2147467259: database is locked"));
+        EXPECT_EQ(vista->informativo, motivo);
+        EXPECT_EQ(Ordenados(vista->botones), QStringList({QStringLiteral("Anular"), QStringLiteral("Reintentar")}));
+        EXPECT_EQ(vista->predeterminado, QStringLiteral("Anular"));
+    }
 }
 
 // --- Message boxes ---

@@ -9,7 +9,11 @@
 #include "support/operador_guionado.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -61,7 +65,8 @@ TEST_P(Transacciones, CopyWhoseTransactionIsRolledBackByTheEngineReportsFailure)
     }
     operador.respuestasError = {Respuesta::Omitir, Respuesta::Omitir, Respuesta::Omitir};
 
-    const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+    const ResultadoCopia resultado =
+        CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"), SiExisteNombre::Preguntar);
 
     if (EsSqlite()) {
         EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
@@ -78,6 +83,138 @@ TEST_P(Transacciones, CopyWhoseTransactionIsRolledBackByTheEngineReportsFailure)
 }
 
 INSTANTIAR_EN_MOTORES(Transacciones);
+
+// A scripted operator that lets something happen while the replace question
+// is on the screen: another program takes its turn there.
+class OperadorConPausa : public OperadorGuionado {
+public:
+    std::function<void()> alPreguntar;
+
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        if (alPreguntar && estilo == Estilo::Pregunta) std::exchange(alPreguntar, {})();
+        return OperadorGuionado::MsgBox(texto, estilo, titulo);
+    }
+};
+
+// The steps a copy cannot go on without: beginning and committing its
+// transaction. Their error display offers no "Omitir"; an "Omitir" answered
+// all the same abandons the copy, and nothing is ever written outside the
+// transaction.
+class PasosSinOmitir : public PruebaInterfaces {
+protected:
+    OperadorConPausa operador;
+
+    // A second connection to the test's database, as another program has.
+    QSqlDatabase OtroPrograma() {
+        QSqlDatabase otro;
+        if (EsSqlite()) {
+            otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro"));
+            otro.setDatabaseName(archivoSqlite);
+        } else {
+            otro = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("otro"));
+            otro.setDatabaseName(qEnvironmentVariable("UTL_TEST_PG_DSN"));
+            otro.setUserName(qEnvironmentVariable("UTL_TEST_PG_USER"));
+            otro.setPassword(qEnvironmentVariable("UTL_TEST_PG_PASSWORD"));
+        }
+        EXPECT_TRUE(otro.open()) << otro.lastError().text().toStdString();
+        return otro;
+    }
+
+    void TearDown() override {
+        if (QSqlDatabase::contains(QStringLiteral("otro"))) {
+            QSqlDatabase::database(QStringLiteral("otro"), false).close();
+            QSqlDatabase::removeDatabase(QStringLiteral("otro"));
+        }
+        PruebaInterfaces::TearDown();
+    }
+
+    QString SinOmitir() const { return QStringLiteral(" | sin Omitir: ") + MensajeCopia::SinOmitir; }
+};
+
+// Reproduces what an operator met: while the replace question waits, another
+// writer takes the embedded engine's file (on PostgreSQL, the server ends the
+// program's session); the begin fails, the operator answers "Omitir", the
+// other writer lets go. The replaced interface must still be as it was.
+TEST_P(PasosSinOmitir, AFailedBeginIsRetriedOrAbandonedNeverSkipped) {
+    Sembrar(QStringLiteral("VENTAS"), 3);
+    Sembrar(QStringLiteral("DESTINO"), 2);
+    const QStringList antes = TodoElContenido();
+    ObjDatos().ConexionAbierta().TiempoComando(1);
+    const QVariant sesion = EsSqlite() ? QVariant() : Escalar(QStringLiteral("SELECT pg_backend_pid()"));
+    QSqlDatabase otro = OtroPrograma();
+    operador.alPreguntar = [&] {
+        QSqlQuery consulta(otro);
+        if (EsSqlite()) {
+            ASSERT_TRUE(consulta.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        } else {
+            consulta.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
+            consulta.addBindValue(sesion);
+            ASSERT_TRUE(consulta.exec()) << consulta.lastError().text().toStdString();
+        }
+    };
+    operador.alMostrarError = [&] {
+        if (EsSqlite()) QSqlQuery(otro).exec(QStringLiteral("COMMIT"));
+    };
+    operador.respuestasMsgBox = {Respuesta::Si};
+    operador.respuestasError = {Respuesta::Omitir, Respuesta::Omitir, Respuesta::Omitir};
+
+    const ResultadoCopia resultado =
+        CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"), SiExisteNombre::Preguntar);
+
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
+    const QStringList errores = operador.Eventos(QStringLiteral("Error "));
+    ASSERT_EQ(errores.size(), 1) << operador.eventos.join(u'\n').toStdString();
+    EXPECT_TRUE(errores.front().endsWith(SinOmitir())) << errores.front().toStdString();
+    EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());
+    if (!EsSqlite()) ConectarPostgres("UTL_TEST_PG_DSN");  // the session is gone
+    EXPECT_EQ(TodoElContenido(), antes);
+}
+
+// Another program reads the embedded engine's file while the copy commits
+// (on PostgreSQL, a check deferred to the commit refuses it). Retry commits
+// once the reader is done; a transaction the server has ended is reported
+// and nothing of it is stored.
+TEST_P(PasosSinOmitir, AFailedCommitIsRetriedWhileTheTransactionLasts) {
+    Sembrar(QStringLiteral("VENTAS"), 3);
+    const QStringList antes = TodoElContenido();
+    ObjDatos().ConexionAbierta().TiempoComando(1);
+    QSqlDatabase otro = OtroPrograma();
+    QSqlQuery lectura(otro);
+    if (EsSqlite()) {
+        ASSERT_TRUE(lectura.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(lectura.exec(QStringLiteral("SELECT COUNT(*) FROM V_TA_INTERFACES")));
+        ASSERT_TRUE(lectura.next());
+    } else {
+        Sql(QStringLiteral("CREATE OR REPLACE FUNCTION utl_al_confirmar() RETURNS trigger AS $$ BEGIN "
+                           "RAISE EXCEPTION 'confirmación rechazada'; END $$ LANGUAGE plpgsql"));
+        Sql(QStringLiteral("CREATE CONSTRAINT TRIGGER utl_al_confirmar AFTER INSERT ON V_TA_INTERFACES "
+                           "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION utl_al_confirmar()"));
+    }
+    operador.alMostrarError = [&] {
+        if (EsSqlite()) {
+            lectura.finish();
+            QSqlQuery(otro).exec(QStringLiteral("COMMIT"));
+        }
+    };
+    operador.respuestasError = {Respuesta::Reintentar, Respuesta::Omitir};
+
+    const ResultadoCopia resultado =
+        CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"), SiExisteNombre::Preguntar);
+
+    const QStringList errores = operador.Eventos(QStringLiteral("Error "));
+    ASSERT_EQ(errores.size(), 1) << operador.eventos.join(u'\n').toStdString();
+    EXPECT_TRUE(errores.front().endsWith(SinOmitir())) << errores.front().toStdString();
+    if (EsSqlite()) {
+        EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+        EsperarCopiaIgual(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+    } else {
+        EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
+        EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());
+        EXPECT_EQ(TodoElContenido(), antes);
+    }
+}
+
+INSTANTIAR_EN_MOTORES(PasosSinOmitir);
 
 // psqlODBC's rollback level, a setting of each data source, changes what a
 // failed statement does to the transaction. Retry, ignore and abort must
@@ -109,7 +246,8 @@ TEST_P(NivelesDeDeshacer, IgnoreSkipsExactlyTheFailedRowAtEveryLevel) {
         SCOPED_TRACE(nivel);
         Preparar(nivel);
         operador.respuestasError = {Respuesta::Omitir};
-        const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"));
+        const ResultadoCopia resultado =
+            CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"), SiExisteNombre::Preguntar);
         EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
         EXPECT_EQ(resultado.copiadas, (std::array<long long, 5>{1, 5, 6, 6, 6}));
         EXPECT_EQ(Cuantas(1, QStringLiteral("DESTINO")), 5);
@@ -124,7 +262,7 @@ TEST_P(NivelesDeDeshacer, AbortLeavesTheReplacedInterfaceIntactAtEveryLevel) {
         Preparar(nivel);
         const QStringList antes = TodoElContenido();
         operador.respuestasError = {Respuesta::Anular};
-        EXPECT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO")).fin,
+        EXPECT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"), SiExisteNombre::Preguntar).fin,
                   ResultadoCopia::Fin::Anulada);
         EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());
         EXPECT_EQ(TodoElContenido(), antes);
@@ -137,7 +275,7 @@ TEST_P(NivelesDeDeshacer, RetryAfterTheCauseIsRemovedCopiesEverythingAtEveryLeve
         Preparar(nivel);
         operador.respuestasError = {Respuesta::Reintentar};
         operador.alMostrarError = [this] { AceptarDetalle(); };
-        EXPECT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO")).fin,
+        EXPECT_EQ(CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("DESTINO"), SiExisteNombre::Preguntar).fin,
                   ResultadoCopia::Fin::Copiada);
         EXPECT_EQ(Contenido(1, QStringLiteral("DESTINO")), Contenido(1, QStringLiteral("VENTAS"), true));
         operador.alMostrarError = nullptr;
@@ -171,7 +309,8 @@ TEST_P(BloqueoSqlite, LockedFileGivesAClearErrorAndRetryWorksOnceItIsReleased) {
         operador.respuestasError = {Respuesta::Reintentar};
         operador.alMostrarError = [&otro] { QSqlQuery(otro).exec(QStringLiteral("COMMIT")); };
 
-        const ResultadoCopia resultado = CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
+        const ResultadoCopia resultado =
+            CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"), SiExisteNombre::Preguntar);
 
         EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
         ASSERT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);

@@ -35,7 +35,7 @@ QString NombreImportado(const LectorIntercambio& lector, const QString& como) {
     return dado.isEmpty() ? QuitarEspacios(lector.Cabecera().interface) : dado;
 }
 
-ResultadoCopia ImportarInterface(LectorIntercambio& lector, const QString& nuevo, SiExiste siExiste) {
+ResultadoCopia ImportarInterface(LectorIntercambio& lector, const QString& nuevo, SiExisteNombre siExiste) {
     const std::array<ColumnasDestino, 5> destino = ColumnasDelDestino(lector);
     FuenteArchivo fuente(lector, destino);
     PasosCopia pasos;

@@ -21,7 +21,7 @@ QString NombreImportado(const LectorIntercambio& lector, const QString& como);
 // A file that cannot be read or is not a complete interface file, and a
 // file column that a target table lacks, raise ArchivoNoValido; nothing is
 // stored then (the file is read to its end marker before the commit).
-ResultadoCopia ImportarInterface(LectorIntercambio& lector, const QString& nuevo, SiExiste siExiste);
+ResultadoCopia ImportarInterface(LectorIntercambio& lector, const QString& nuevo, SiExisteNombre siExiste);
 
 // The rows per table an import of the file would write (one header row at
 // most), the whole file read and checked as the import checks it, the

@@ -67,7 +67,7 @@ void Importar_Interface(VistaCopia& ventana, const QString& ruta) {
                 Avisar(MensajeCopia::SinSeleccion, Estilo::Critico);
                 return;
             }
-            copiada = ImportarInterface(lector, nuevo, SiExiste::Preguntar).fin == ResultadoCopia::Fin::Copiada;
+            copiada = ImportarInterface(lector, nuevo, SiExisteNombre::Preguntar).fin == ResultadoCopia::Fin::Copiada;
         } catch (const ArchivoNoValido& fallo) {
             Avisar(MensajeIntercambio::NoValido.arg(mostrada, fallo.Texto()), Estilo::Critico);
         }

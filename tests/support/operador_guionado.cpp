@@ -27,8 +27,10 @@ int OperadorGuionado::MsgBox(const QString& texto, int estilo, const QString& ti
     return (estilo & 0x0F) == 4 ? Respuesta::No : Respuesta::Aceptar;
 }
 
-int OperadorGuionado::MostrarError(const ErrorSistema& error, const QString& contexto) {
-    eventos << QStringLiteral("Error %1 %2: %3").arg(contexto).arg(error.Numero()).arg(error.Descripcion());
+int OperadorGuionado::MostrarError(const ErrorSistema& error, const QString& contexto, const QString& sinOmitir) {
+    QString evento = QStringLiteral("Error %1 %2: %3").arg(contexto).arg(error.Numero()).arg(error.Descripcion());
+    if (!sinOmitir.isEmpty()) evento += QStringLiteral(" | sin Omitir: ") + sinOmitir;
+    eventos << evento;
     if (alMostrarError) alMostrarError();
     if (!respuestasError.empty()) {
         const int respuesta = respuestasError.front();

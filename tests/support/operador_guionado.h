@@ -21,7 +21,8 @@ public:
     std::deque<int> respuestasError;
 
     // Everything shown, in order: "MsgBox <estilo> <titulo>: <texto>",
-    // "Error <contexto> <numero>: <descripcion>", "Progreso Iniciar <titulo>",
+    // "Error <contexto> <numero>: <descripcion>" (followed by " | sin Omitir: <motivo>"
+    // when the display offers no ignore), "Progreso Iniciar <titulo>",
     // "Progreso Avanzar <texto>" (only when registrarAvances), "Progreso Finalizar",
     // "Progreso Visible 0|1", "Terminar <codigo>".
     QStringList eventos;
@@ -40,7 +41,9 @@ public:
     QStringList Eventos(const QString& prefijo) const;
 
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
-    int MostrarError(const ErrorSistema& error, const QString& contexto) override;
+    // A scripted Omitir is handed out even where the display offers no
+    // ignore, so a test can prove the program does not act on it.
+    int MostrarError(const ErrorSistema& error, const QString& contexto, const QString& sinOmitir) override;
     void ProgresoIniciar(const QString& titulo) override;
     void ProgresoAvanzar(const QString& texto) override;
     void ProgresoFinalizar() override;
