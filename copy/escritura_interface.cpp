@@ -41,7 +41,7 @@ void EscribirTabla(std::size_t indice, FilasOrigen& origen, Recordset& destino, 
         }
         Recordset::FilaNueva fila = copiaFila.Copiar(origen, destino, pasos);
         if (!fila.columnas.isEmpty())
-            pasos.Paso([&] { escritura.Guardar(std::move(fila), origen.Procedencia()); });
+            pasos.Paso([&] { escritura.Guardar(std::move(fila), origen.Linea()); });
         if (tabla.esCabecera) break;  // only the first header row is written
         pasos.Paso([&] { origen.MoverSiguiente(); });
     }

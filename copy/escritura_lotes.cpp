@@ -7,7 +7,7 @@
 EscrituraLotes::EscrituraLotes(Recordset& destino, Conexion& conexion, PasosCopia& pasos)
     : destino_(destino), conexion_(conexion), pasos_(pasos) {}
 
-void EscrituraLotes::Guardar(Recordset::FilaNueva fila, const QString& procedencia) {
+void EscrituraLotes::Guardar(Recordset::FilaNueva fila, qint64 linea) {
     // Rows of one table share one list of columns: telling it by its data
     // spares comparing names on every row.
     const bool mismasColumnas =
@@ -17,9 +17,9 @@ void EscrituraLotes::Guardar(Recordset::FilaNueva fila, const QString& procedenc
         columnas_ = std::move(fila.columnas);
         porLote_ = destino_.Destino().FilasPorLote(static_cast<int>(columnas_.size()));
     }
-    if (!procedencia.isEmpty()) {
-        while (procedencias_.size() < filas_.size()) procedencias_ << QString();
-        procedencias_ << procedencia;
+    if (linea > 0) {
+        while (lineas_.size() < filas_.size()) lineas_ << 0;
+        lineas_ << linea;
     }
     filas_ << std::move(fila.valores);
     if (filas_.size() >= porLote_) Vaciar();
@@ -29,11 +29,11 @@ void EscrituraLotes::Vaciar() {
     if (filas_.isEmpty()) return;
     QList<QVariantList> lote;
     lote.swap(filas_);
-    QStringList procedencias;
-    procedencias.swap(procedencias_);
-    procedencias.resize(lote.size());
+    QList<qint64> lineas;
+    lineas.swap(lineas_);
+    lineas.resize(lote.size());
     if (lote.size() == 1) {
-        GuardarUna(lote.front(), procedencias.front());
+        GuardarUna(lote.front(), lineas.front());
         return;
     }
     try {
@@ -46,18 +46,19 @@ void EscrituraLotes::Vaciar() {
     } catch (const ErrorSistema&) {
         // Some row of the batch was refused: find it by storing them one by one.
     }
-    for (qsizetype i = 0; i < lote.size(); ++i) GuardarUna(lote[i], procedencias[i]);
+    for (qsizetype i = 0; i < lote.size(); ++i) GuardarUna(lote[i], lineas[i]);
 }
 
-void EscrituraLotes::GuardarUna(const QVariantList& fila, const QString& procedencia) {
+void EscrituraLotes::GuardarUna(const QVariantList& fila, qint64 linea) {
     const auto insertar = [&] {
         try {
             destino_.Destino().Insertar(columnas_, {fila});
         } catch (const TransaccionPerdida&) {
             throw;
         } catch (const ErrorSistema& error) {
-            if (procedencia.isEmpty()) throw;
-            throw ErrorSistema(error.Numero(), QStringLiteral("%1 (%2)").arg(error.Descripcion(), procedencia),
+            if (linea <= 0) throw;
+            throw ErrorSistema(error.Numero(),
+                               QStringLiteral("%1 (línea %2 del archivo)").arg(error.Descripcion()).arg(linea),
                                error.Sentencia());
         }
     };

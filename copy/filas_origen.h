@@ -22,7 +22,7 @@ public:
     virtual QMetaType TipoCampo(int indice) const = 0;
     virtual QVariant Valor(int indice) const = 0;
 
-    // Where the current row comes from, added to an error about it (its line
-    // in a file); empty when the error itself says enough.
-    virtual QString Procedencia() const { return {}; }
+    // The line of the file the current row comes from, named in an error
+    // about it; 0 when the rows come from the database.
+    virtual qint64 Linea() const { return 0; }
 };

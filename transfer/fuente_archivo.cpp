@@ -58,9 +58,7 @@ public:
         return convertido;
     }
 
-    QString Procedencia() const override {
-        return QStringLiteral("tabla %1, línea %2 del archivo").arg(TablasInterface()[indice_].tabla).arg(lector_.Linea());
-    }
+    qint64 Linea() const override { return lector_.Linea(); }
 
 private:
     LectorIntercambio& lector_;
