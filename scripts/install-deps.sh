@@ -13,6 +13,9 @@ packages=(
   unixodbc-dev unixodbc odbc-postgresql
   # The test PostgreSQL server (scripts/pg-test-server.sh) and psql.
   postgresql
+  # The test MariaDB server (scripts/mariadb-test-server.sh), its client, and
+  # MariaDB Connector/ODBC (libmaodbc.so).
+  mariadb-server odbc-mariadb
   # The embedded database and the tool that builds the sample one.
   libsqlite3-dev sqlite3
   # Headless display for the dialog: Xvfb (+ xauth, which xvfb-run needs and
@@ -53,3 +56,11 @@ fi
 "${as_root[@]}" apt-get update
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y --no-install-recommends "${missing[@]}"
+
+# The package may start a system MariaDB server (port 3306, /run/mysqld).
+# The tests never use it and it would only take memory from them: stop it.
+# It shares neither port nor socket with the test server, so this is a
+# courtesy, not a need; it fails quietly where there is no init system.
+if [[ " ${missing[*]} " == *" mariadb-server "* ]]; then
+  "${as_root[@]}" invoke-rc.d mariadb stop >/dev/null 2>&1 || true
+fi

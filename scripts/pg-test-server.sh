@@ -312,6 +312,7 @@ exports() {
   local -a vars=(
     ODBCSYSINI "$dir"
     ODBCINI "$dir/odbc.ini"
+    UTL_TEST_PG_DIR "$dir"
     UTL_TEST_PG_DSN "$DSN"
     UTL_TEST_PG_DSN_RB0 "${DSN}_rb0"
     UTL_TEST_PG_DSN_RB1 "${DSN}_rb1"

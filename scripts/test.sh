@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2317,SC2119  # stage functions are called indirectly, by name
 # THE test command (.ci/run calls exactly this):
-#   install dependencies -> build -> start a throwaway PostgreSQL ->
-#   check its ODBC set-up -> run the whole suite with ctest.
-# Exits with ctest's status. The PostgreSQL server is stopped on every exit.
+#   install dependencies -> build -> start a throwaway PostgreSQL and a
+#   throwaway MariaDB -> join their ODBC data sources into one private
+#   configuration -> check it -> run the whole suite with ctest.
+# Exits with ctest's status. Both servers are stopped on every exit.
 #
 # Each stage is a function below; the main sequence is at the end. After the
 # main suite come a sanitizer build of the whole suite and short fuzzing runs,
@@ -13,6 +14,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 PG_DIR="$UTL_BUILD_DIR/pgtest"
+MARIA_DIR="$UTL_BUILD_DIR/mariatest"
+ODBC_DIR="$UTL_BUILD_DIR/odbctest"
 ASAN_DIR="$UTL_ROOT/build-asan"
 FUZZ_DIR="$UTL_ROOT/build-fuzz"
 
@@ -28,16 +31,41 @@ stage_build() {
 stop_pg() {
   bash "$UTL_ROOT/scripts/pg-test-server.sh" stop "$PG_DIR" >/dev/null 2>&1 || true
 }
+stop_maria() {
+  bash "$UTL_ROOT/scripts/mariadb-test-server.sh" stop "$MARIA_DIR" >/dev/null 2>&1 || true
+}
+stop_servers() {
+  stop_pg
+  stop_maria
+}
 
 # Starts the server and takes its environment (ODBCSYSINI, ODBCINI,
 # UTL_TEST_PG_*, PG*) into this shell, so ctest and the tests inherit it.
 stage_start_pg() {
-  trap stop_pg EXIT
+  trap stop_servers EXIT
   local exports
   exports=$(bash "$UTL_ROOT/scripts/pg-test-server.sh" start "$PG_DIR")
   eval "$exports"
   # The database tests fail, never skip, when PostgreSQL cannot be reached.
   export UTL_REQUIRE_PG=1
+}
+
+# The same for MariaDB (UTL_TEST_MARIA_*).
+stage_start_maria() {
+  trap stop_servers EXIT
+  local exports
+  exports=$(bash "$UTL_ROOT/scripts/mariadb-test-server.sh" start "$MARIA_DIR")
+  eval "$exports"
+  # The database tests fail, never skip, when MariaDB cannot be reached.
+  export UTL_REQUIRE_MARIA=1
+}
+
+# One private ODBC configuration holding both servers' drivers and data
+# sources, so one test process reaches every engine (ODBCSYSINI, ODBCINI).
+stage_odbc_config() {
+  local exports
+  exports=$(bash "$UTL_ROOT/scripts/odbc-test-config.sh" "$ODBC_DIR" "$PG_DIR" "$MARIA_DIR")
+  eval "$exports"
 }
 
 stage_check_odbc() {
@@ -118,6 +146,8 @@ keep_going() {
 run_stage install_deps
 run_stage build
 run_stage start_pg
+run_stage start_maria
+run_stage odbc_config
 run_stage check_odbc
 
 # The suite, then the later stages, which run even when the suite failed;

@@ -226,8 +226,7 @@ TEST_P(ProgramaEnConsola, DatabaseThatCannotBeOpenedExits3) {
     const QString inexistente = QDir(carpetaTemporal).filePath(QStringLiteral("no_existe.db"));
     const QString conexion =
         EsSqlite() ? QStringLiteral("@DbName=%1;").arg(inexistente)
-                   : QStringLiteral("@DbName=utl_no_existe;@Usuario=%1;@Password=%2;")
-                         .arg(qEnvironmentVariable("UTL_TEST_PG_USER"), qEnvironmentVariable("UTL_TEST_PG_PASSWORD"));
+                   : QStringLiteral("@DbName=utl_no_existe;@Usuario=%1;@Password=%2;").arg(UsuarioServidor(), ClaveServidor());
     Sembrar(QStringLiteral("VENTAS"), 1);
 
     for (const QStringList& orden :
@@ -270,8 +269,7 @@ TEST_P(ProgramaEnConsola, WrongPasswordExits3WithoutShowingThePassword) {
     if (EsSqlite()) GTEST_SKIP() << "an SQLite file has no login";
     const QString equivocada = QStringLiteral("Equivocada-7319-xq");
     const QString conexion = QStringLiteral("@DbName=%1;@Usuario=%2;@Password=%3;")
-                                 .arg(qEnvironmentVariable("UTL_TEST_PG_DSN"),
-                                      qEnvironmentVariable("UTL_TEST_PG_USER"), equivocada);
+                                 .arg(qEnvironmentVariable(Servidor(motor()).variableDsn), UsuarioServidor(), equivocada);
 
     const Ejecucion lista = Ejecutar({QStringLiteral("--list"), conexion});
 
@@ -284,13 +282,17 @@ TEST_P(ProgramaEnConsola, WrongPasswordExits3WithoutShowingThePassword) {
 
 #ifdef Q_OS_LINUX
 // Holds the write lock of the database (SQLite: the transaction takes it at
-// its beginning) or of the header table (PostgreSQL) until destroyed: a copy
-// started meanwhile waits at its first write, past its start-up.
+// its beginning) or of the header table (PostgreSQL: the table in exclusive
+// mode; MariaDB: its rows and gaps, by a locking read) until destroyed: a
+// copy started meanwhile waits at its first write, past its start-up.
 class EscrituraRetenida {
 public:
-    explicit EscrituraRetenida(bool sqlite) : conexion_(ObjDatos().ConexionAbierta()) {
+    explicit EscrituraRetenida(Motor motor) : conexion_(ObjDatos().ConexionAbierta()) {
         conexion_.IniciarTransaccion();
-        if (!sqlite) conexion_.Ejecutar(QStringLiteral("LOCK TABLE V_TA_INTERFACES IN EXCLUSIVE MODE"));
+        if (motor == Motor::Postgres)
+            conexion_.Ejecutar(QStringLiteral("LOCK TABLE V_TA_INTERFACES IN EXCLUSIVE MODE"));
+        else if (motor == Motor::MariaDb)
+            conexion_.Ejecutar(QStringLiteral("SELECT COUNT(*) FROM V_TA_INTERFACES FOR UPDATE"));
     }
     ~EscrituraRetenida() { conexion_.DeshacerTransaccion(); }
     EscrituraRetenida(const EscrituraRetenida&) = delete;
@@ -327,7 +329,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         Sembrar(QStringLiteral("VENTAS"), 1);
         // An SQLite file needs no password; the program blanks one all the same.
-        clave = EsSqlite() ? QStringLiteral("Secreto-4521-zq") : qEnvironmentVariable("UTL_TEST_PG_PASSWORD");
+        clave = EsSqlite() ? QStringLiteral("Secreto-4521-zq") : ClaveServidor();
         conexion = EsSqlite() ? ArgumentosConexion() + QStringLiteral("@Password=%1;").arg(clave)
                               : ArgumentosConexion();
         ASSERT_FALSE(clave.isEmpty());
@@ -340,7 +342,7 @@ protected:
 TEST_P(ClaveEnLaListaDeProcesos, CommandLineBlanksItOnceConnected) {
     QProcess proceso;
     {
-        const EscrituraRetenida retenida(EsSqlite());
+        const EscrituraRetenida retenida(motor());
         Iniciar(proceso, {QStringLiteral("--copy"), QStringLiteral("VENTAS"), QStringLiteral("--to"),
                           QStringLiteral("NUEVA"), conexion});
         EXPECT_TRUE(ClaveBorradaMientrasCorre(proceso, clave));

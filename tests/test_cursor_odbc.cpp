@@ -3,6 +3,7 @@
 #include "framework/cursor_odbc.h"
 #include "framework/cursor_qt.h"
 #include "framework/error_sistema.h"
+#include "support/base_prueba.h"
 #include "support/impresion_qt.h"
 
 #include <QDate>
@@ -51,19 +52,15 @@ const char* const kFilasTipos[] = {
 };
 
 // A test with the connection open and `Conexion` over it; skipped, or failed
-// under UTL_REQUIRE_PG, without the PostgreSQL variables.
+// when PostgreSQL is demanded, without the PostgreSQL variables.
 template <typename Base>
 class ConPostgres : public Base {
 protected:
     void SetUp() override {
-        const QString dsn = qEnvironmentVariable("UTL_TEST_PG_DSN");
-        if (dsn.isEmpty()) {
-            if (!qEnvironmentVariableIsEmpty("UTL_REQUIRE_PG"))
-                FAIL() << "UTL_TEST_PG_DSN is not set, and UTL_REQUIRE_PG demands PostgreSQL";
-            GTEST_SKIP() << "UTL_TEST_PG_DSN is not set: no PostgreSQL data source (scripts/test.sh starts one)";
-        }
+        const std::optional<QString> dsn = OrigenDeDatos(Motor::Postgres);
+        if (!dsn) return;
         QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kConexion);
-        base.setDatabaseName(dsn);
+        base.setDatabaseName(*dsn);
         base.setUserName(qEnvironmentVariable("UTL_TEST_PG_USER"));
         base.setPassword(qEnvironmentVariable("UTL_TEST_PG_PASSWORD"));
         ASSERT_TRUE(base.open()) << base.lastError().text().toStdString();

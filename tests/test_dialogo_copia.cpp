@@ -4,9 +4,11 @@
 #include "copy/mensajes_copia.h"
 #include "dialog/frm_utl_interf.h"
 #include "framework/operador.h"
+#include "support/espera.h"
 #include "support/interfaces_prueba.h"
 #include "support/operador_guionado.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -53,7 +55,13 @@ TEST_P(DialogoCopia, SelectTypeAltAThenTheWindowIsReadyForTheNext) {
     nombre->setFocus();
     QTest::keyClicks(nombre, QStringLiteral("VENTAS2"));
     QTest::keyClick(ventana.get(), Qt::Key_A, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty(), 10000);
+    // Until the copy has ended, with its message or an error.
+    EsperarQue(
+        [&] {
+            return !operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty() ||
+                   !operador.Eventos(QStringLiteral("Error ")).isEmpty();
+        },
+        10'000);
 
     EXPECT_EQ(operador.eventos,
               (QStringList{QStringLiteral("Progreso Iniciar ") + MensajeCopia::TituloProgreso,
@@ -101,16 +109,18 @@ TEST_P(DialogoCopia, HostileNamesAreStoredExactlyOrRefusedCleanly) {
         const char* que;
         QString nombre;
         bool cabeEnPostgres;
+        bool cabeEnMariaDb;
     };
     const Caso casos[] = {
-        {"quotes", QStringLiteral("O'Brien \"el\" `x`"), true},
-        {"statement injection", QStringLiteral("x'; DELETE FROM V_TA_INTERFACES; --"), true},
-        {"comment markers", QStringLiteral("/* a */ -- b"), true},
-        {"pattern characters", QStringLiteral("100%_[a]"), true},
-        {"accents and other scripts", QStringLiteral("Ñandú Ünïcødé 中文 €"), true},
-        {"control characters", QStringLiteral("a\x01" "b\nc\td"), true},
-        {"NUL inside", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
-        {"10,000 characters", QString(10000, QLatin1Char('N')), false},
+        {"quotes", QStringLiteral("O'Brien \"el\" `x`"), true, true},
+        {"backslashes", QStringLiteral("C:\\x\\'\\"), true, true},
+        {"statement injection", QStringLiteral("x'; DELETE FROM V_TA_INTERFACES; --"), true, true},
+        {"comment markers", QStringLiteral("/* a */ -- b #c"), true, true},
+        {"pattern characters", QStringLiteral("100%_[a]"), true, true},
+        {"accents and other scripts", QStringLiteral("Ñandú Ünïcødé 中文 € NÚMERO Ø 付"), true, true},
+        {"control characters", QStringLiteral("a\x01" "b\nc\td"), true, true},
+        {"NUL inside", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false, true},
+        {"10,000 characters", QString(10000, QLatin1Char('N')), false, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.que);
@@ -120,15 +130,17 @@ TEST_P(DialogoCopia, HostileNamesAreStoredExactlyOrRefusedCleanly) {
         Elegir(QStringLiteral("VENTAS"));
         nombre->setText(caso.nombre);
         ventana->CmdAceptar_Click();
-        if (EsSqlite() || caso.cabeEnPostgres) {
+        const bool cabe = EsSqlite() || (EsPostgres() && caso.cabeEnPostgres) || (EsMariaDb() && caso.cabeEnMariaDb);
+        if (cabe) {
             ASSERT_FALSE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty()) << operador.eventos.join('\n').toStdString();
             EXPECT_EQ(CuantasEnTotal(caso.nombre), 5);
             EXPECT_EQ(Escalar(QStringLiteral("SELECT NOMBRE FROM V_TA_INTERFACES WHERE NOMBRE = ?"), {caso.nombre}).toString(),
                       caso.nombre);
             BorrarInterface(caso.nombre);
         } else {
-            // PostgreSQL refuses it (a NUL in text, a name longer than the
-            // key column): the operator sees the reason, nothing is stored.
+            // The server refuses it (PostgreSQL: a NUL in text; both: a name
+            // longer than the key column): the operator sees the reason,
+            // nothing is stored.
             EXPECT_EQ(operador.Eventos(QStringLiteral("Error Actualizar_Datos")).size(), 1)
                 << operador.eventos.join('\n').toStdString();
             EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());

@@ -3,6 +3,7 @@
 
 #include "dialog/codigo_tecla.h"
 #include "dialog/frm_utl_interf.h"
+#include "support/espera.h"
 #include "support/operador_guionado.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ protected:
         QWidget* control = Control(nombre);
         ASSERT_NE(control, nullptr) << nombre;
         control->setFocus(Qt::OtherFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), control);
+        ASSERT_TRUE(EsperarQue([&] { return QApplication::focusWidget() == control; })) << nombre;
     }
 
     OperadorGuionado operadorGuionado;
@@ -91,7 +92,7 @@ class AltA : public VentanaActiva, public ::testing::WithParamInterface<const ch
 TEST_P(AltA, RecorreElCaminoDeAceptarComoUnClic) {
     Enfocar(GetParam());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(operadorGuionado.eventos.size(), 1);
+    ASSERT_TRUE(EsperarQue([&] { return operadorGuionado.eventos.size() == 1; })) << Eventos(operadorGuionado);
     EXPECT_EQ(operadorGuionado.eventos.front(), kAvisoNombreVacio);
     EXPECT_TRUE(ventana.isVisible());
 
@@ -116,7 +117,7 @@ class Cierre : public VentanaActiva, public ::testing::WithParamInterface<FormaD
 
 TEST_P(Cierre, TerminaElProgramaSinPreguntar) {
     GetParam().cerrar(ventana);
-    QTRY_VERIFY(operadorGuionado.terminado);
+    ASSERT_TRUE(EsperarQue([&] { return operadorGuionado.terminado; })) << Eventos(operadorGuionado);
     EXPECT_EQ(operadorGuionado.eventos, QStringList({QStringLiteral("Terminar 0")})) << Eventos(operadorGuionado);
     EXPECT_EQ(operadorGuionado.codigoTerminacion, 0);
     EXPECT_FALSE(ventana.isVisible());

@@ -2,6 +2,7 @@
 // is blank; the operator is told once, and nothing else changes.
 
 #include "dialog/frm_utl_interf.h"
+#include "support/espera.h"
 #include "support/operador_guionado.h"
 
 #include <QApplication>
@@ -108,7 +109,7 @@ TEST_F(Validacion, ElAvisoNoMueveElFoco) {
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
     Caja().setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), &Caja());
+    ASSERT_TRUE(EsperarQue([&] { return QApplication::focusWidget() == &Caja(); }));
 
     ventana.Campo_Valida(Caja());
     EXPECT_EQ(operadorGuionado.eventos, QStringList({kAvisoNombreVacio}));

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include "support/espera.h"
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -165,7 +166,7 @@ TEST(Ventana, AlMostrarseElFocoEstaEnLaListaYTabRecorreElOrdenGuardado) {
     FrmUtlInterf ventana;
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    QTRY_COMPARE(QApplication::focusWidget(), Control(ventana, "LstCash"));
+    ASSERT_TRUE(EsperarQue([&] { return QApplication::focusWidget() == Control(ventana, "LstCash"); }));
 
     const char* const orden[] = {"CmdAceptar", "CmdCancelar", "txtfields", "LstCash", "CmdAceptar"};
     for (const char* siguiente : orden) {

@@ -34,10 +34,18 @@ protected:
 
     // True once another session has written inside an open transaction.
     bool CopiaEnCurso() {
-        if (EsSqlite()) return QFile::exists(archivoSqlite + QStringLiteral("-journal"));
-        return Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                                      "WHERE pid <> pg_backend_pid() AND backend_xid IS NOT NULL"))
-                   .toInt() > 0;
+        switch (motor()) {
+        case Motor::Sqlite: return QFile::exists(archivoSqlite + QStringLiteral("-journal"));
+        case Motor::Postgres:
+            return Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                          "WHERE pid <> pg_backend_pid() AND backend_xid IS NOT NULL"))
+                       .toInt() > 0;
+        case Motor::MariaDb:
+            return Escalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                          "WHERE trx_mysql_thread_id <> CONNECTION_ID() AND trx_rows_modified > 0"))
+                       .toInt() > 0;
+        }
+        return false;
     }
 
     // Waits until the program is writing its copy; false if it ended first.
@@ -106,27 +114,31 @@ TEST_P(Fallos, TwoProgramsCopyingToOneNameNeverLeaveTwoHeaders) {
 
 INSTANTIAR_EN_MOTORES(Fallos);
 
-// The PostgreSQL server stopped under a running program, then started again.
+// The database server stopped under a running program, then started again,
+// through the script that runs the throwaway test server.
 class ServidorDetenido : public Fallos {
 protected:
     bool detenido_ = false;
 
+    int Script(const char* accion) {
+        const ServidorDePrueba& servidor = Servidor(motor());
+        return QProcess::execute(QStringLiteral("bash"),
+                                 {QStringLiteral(UTL_SOURCE_DIR "/scripts/") + QLatin1String(servidor.script),
+                                  QLatin1String(accion), qEnvironmentVariable(servidor.variableCarpeta)});
+    }
+
     void Detener() {
-        ASSERT_EQ(QProcess::execute(QStringLiteral("bash"),
-                                    {QStringLiteral(UTL_SOURCE_DIR "/scripts/pg-test-server.sh"), QStringLiteral("pause"),
-                                     qEnvironmentVariable("ODBCSYSINI")}),
-                  0);
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty(Servidor(motor()).variableCarpeta))
+            << Servidor(motor()).variableCarpeta << " is not set: the test cannot stop the server";
+        ASSERT_EQ(Script("pause"), 0);
         detenido_ = true;
     }
 
     void Reanudar() {
         if (!detenido_) return;
         detenido_ = false;
-        ASSERT_EQ(QProcess::execute(QStringLiteral("bash"),
-                                    {QStringLiteral(UTL_SOURCE_DIR "/scripts/pg-test-server.sh"), QStringLiteral("resume"),
-                                     qEnvironmentVariable("ODBCSYSINI")}),
-                  0);
-        ConectarPostgres("UTL_TEST_PG_DSN");
+        ASSERT_EQ(Script("resume"), 0);
+        ConectarServidor();
     }
 
     void TearDown() override {
@@ -177,7 +189,7 @@ TEST_P(ServidorDetenido, BeforeTheProgramStartsItSaysWhyAndEnds) {
     EXPECT_TRUE(ejecucion.terminoNormal) << Mostrar(ejecucion);
     EXPECT_EQ(ejecucion.codigo, 3);
     EXPECT_TRUE(ejecucion.errores.contains(QStringLiteral("No se pudo abrir la conexión"))) << Mostrar(ejecucion);
-    EXPECT_FALSE(ejecucion.errores.contains(qEnvironmentVariable("UTL_TEST_PG_PASSWORD")));
+    EXPECT_FALSE(ejecucion.errores.contains(ClaveServidor()));
 }
 
 TEST_P(ServidorDetenido, WhileTheWindowWaitsTheNextCopyReportsTheLostConnection) {
@@ -189,6 +201,6 @@ TEST_P(ServidorDetenido, WhileTheWindowWaitsTheNextCopyReportsTheLostConnection)
     EXPECT_FALSE(operador.terminado);  // the program keeps running
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, ServidorDetenido, ::testing::Values(Motor::Postgres), NombreMotor);
+INSTANTIAR_EN_SERVIDORES(ServidorDetenido);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/obj_datos.h"
 #include "framework/obj_utiles.h"
 #include "framework/trampas.h"
+#include "support/base_prueba.h"
 #include "support/impresion_qt.h"
 #include "support/operador_guionado.h"
 
@@ -122,22 +123,24 @@ TEST(Conectar, UnknownDataSourceIsAnErrorWithTheDriversReason) {
     EXPECT_FALSE(ObjDatos().MotivoDesconexion().contains(QStringLiteral("ClaveSecreta123")));
 }
 
-TEST(Conectar, WrongPasswordNeverShowsThePassword) {
-    const QString dsn = qEnvironmentVariable("UTL_TEST_PG_DSN");
-    if (dsn.isEmpty()) {
-        if (!qEnvironmentVariableIsEmpty("UTL_REQUIRE_PG")) FAIL() << "UTL_TEST_PG_DSN is not set";
-        GTEST_SKIP() << "UTL_TEST_PG_DSN is not set: no PostgreSQL data source";
-    }
+class ConectarServidor : public ::testing::TestWithParam<Motor> {};
+
+TEST_P(ConectarServidor, WrongPasswordNeverShowsThePassword) {
+    const std::optional<QString> dsn = OrigenDeDatos(GetParam());
+    if (!dsn) return;
     const QString clave = QStringLiteral("Mala;Clave=}{x");
-    ObjDatos().BaseDatos(dsn);
-    ObjDatos().Usuario(qEnvironmentVariable("UTL_TEST_PG_USER"));
+    ObjDatos().BaseDatos(*dsn);
+    ObjDatos().Usuario(qEnvironmentVariable(Servidor(GetParam()).variableUsuario));
     ObjDatos().Clave(clave);
     ObjDatos().Conectar(false, 3);
     EXPECT_FALSE(ObjDatos().Conectado());
-    EXPECT_TRUE(ObjDatos().MotivoDesconexion().contains(QStringLiteral("password authentication failed")))
-        << ObjDatos().MotivoDesconexion().toStdString();
+    const QString razon = GetParam() == Motor::MariaDb ? QStringLiteral("Access denied")
+                                                       : QStringLiteral("password authentication failed");
+    EXPECT_TRUE(ObjDatos().MotivoDesconexion().contains(razon)) << ObjDatos().MotivoDesconexion().toStdString();
     EXPECT_FALSE(ObjDatos().MotivoDesconexion().contains(QStringLiteral("Mala")));
 }
+
+INSTANTIAR_EN_SERVIDORES(ConectarServidor);
 
 TEST(Trampas, RetryIgnoreAndAbortFollowTheOperatorsAnswer) {
     OperadorGuionado operador;

@@ -8,6 +8,7 @@
 #include "support/interfaces_prueba.h"
 #include "support/operador_guionado.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,10 +52,12 @@ TEST_P(Transacciones, ATransactionEndedBehindTheProgramsBackIsReportedAtTheCommi
 TEST_P(Transacciones, CopyWhoseTransactionIsRolledBackByTheEngineReportsFailure) {
     Sembrar(QStringLiteral("VENTAS"), 6);
     const QStringList antes = TodoElContenido();
-    if (EsSqlite()) {
+    switch (motor()) {
+    case Motor::Sqlite:
         Sql(QStringLiteral("CREATE TRIGGER utl_deshace BEFORE INSERT ON V_TA_INTERFACES_DETALLE "
                            "WHEN NEW.CAMPO = 'CAMPO_3' BEGIN SELECT RAISE(ROLLBACK, 'transacción deshecha'); END"));
-    } else {
+        break;
+    case Motor::Postgres:
         // The server ends the session's transaction: the closest a test can
         // come to a driver that rolls back behind the program's back.
         Sql(QStringLiteral("CREATE OR REPLACE FUNCTION utl_deshace() RETURNS trigger AS $$ BEGIN "
@@ -62,6 +65,12 @@ TEST_P(Transacciones, CopyWhoseTransactionIsRolledBackByTheEngineReportsFailure)
                            "RETURN NEW; END $$ LANGUAGE plpgsql"));
         Sql(QStringLiteral("CREATE TRIGGER utl_deshace BEFORE INSERT ON V_TA_INTERFACES_DETALLE "
                            "FOR EACH ROW EXECUTE FUNCTION utl_deshace()"));
+        break;
+    case Motor::MariaDb:
+        Sql(QStringLiteral("CREATE TRIGGER utl_deshace BEFORE INSERT ON V_TA_INTERFACES_DETALLE FOR EACH ROW "
+                           "IF BINARY NEW.CAMPO = 'CAMPO_3' THEN "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'transacción deshecha'; END IF"));
+        break;
     }
     operador.respuestasError = {Respuesta::Omitir, Respuesta::Omitir, Respuesta::Omitir};
 
@@ -75,8 +84,9 @@ TEST_P(Transacciones, CopyWhoseTransactionIsRolledBackByTheEngineReportsFailure)
         Sql(QStringLiteral("DROP TRIGGER utl_deshace"));
         EXPECT_EQ(TodoElContenido(), antes);
     } else {
-        // PostgreSQL keeps the transaction through the savepoint: ignore
-        // skips exactly the refused row.
+        // PostgreSQL keeps the transaction through the savepoint, and
+        // MariaDB undoes only the failed statement: ignore skips exactly the
+        // refused row.
         EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
         EXPECT_EQ(CuantasEnTotal(QStringLiteral("NUEVA")), 1 + 5 + 6 * 3);
     }
@@ -112,9 +122,9 @@ protected:
             otro.setDatabaseName(archivoSqlite);
         } else {
             otro = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("otro"));
-            otro.setDatabaseName(qEnvironmentVariable("UTL_TEST_PG_DSN"));
-            otro.setUserName(qEnvironmentVariable("UTL_TEST_PG_USER"));
-            otro.setPassword(qEnvironmentVariable("UTL_TEST_PG_PASSWORD"));
+            otro.setDatabaseName(qEnvironmentVariable(Servidor(motor()).variableDsn));
+            otro.setUserName(UsuarioServidor());
+            otro.setPassword(ClaveServidor());
         }
         EXPECT_TRUE(otro.open()) << otro.lastError().text().toStdString();
         return otro;
@@ -132,7 +142,7 @@ protected:
 };
 
 // Reproduces what an operator met: while the replace question waits, another
-// writer takes the embedded engine's file (on PostgreSQL, the server ends the
+// writer takes the embedded engine's file (on a server, the server ends the
 // program's session); the begin fails, the operator answers "Omitir", the
 // other writer lets go. The replaced interface must still be as it was.
 TEST_P(PasosSinOmitir, AFailedBeginIsRetriedOrAbandonedNeverSkipped) {
@@ -140,12 +150,17 @@ TEST_P(PasosSinOmitir, AFailedBeginIsRetriedOrAbandonedNeverSkipped) {
     Sembrar(QStringLiteral("DESTINO"), 2);
     const QStringList antes = TodoElContenido();
     ObjDatos().ConexionAbierta().TiempoComando(1);
-    const QVariant sesion = EsSqlite() ? QVariant() : Escalar(QStringLiteral("SELECT pg_backend_pid()"));
+    const QVariant sesion = EsSqlite()     ? QVariant()
+                            : EsMariaDb() ? Escalar(QStringLiteral("SELECT CONNECTION_ID()"))
+                                          : Escalar(QStringLiteral("SELECT pg_backend_pid()"));
     QSqlDatabase otro = OtroPrograma();
     operador.alPreguntar = [&] {
         QSqlQuery consulta(otro);
         if (EsSqlite()) {
             ASSERT_TRUE(consulta.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        } else if (EsMariaDb()) {
+            ASSERT_TRUE(consulta.exec(QStringLiteral("KILL CONNECTION %1").arg(sesion.toLongLong())))
+                << consulta.lastError().text().toStdString();
         } else {
             consulta.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
             consulta.addBindValue(sesion);
@@ -166,7 +181,7 @@ TEST_P(PasosSinOmitir, AFailedBeginIsRetriedOrAbandonedNeverSkipped) {
     ASSERT_EQ(errores.size(), 1) << operador.eventos.join(u'\n').toStdString();
     EXPECT_TRUE(errores.front().endsWith(SinOmitir())) << errores.front().toStdString();
     EXPECT_TRUE(operador.Eventos(QStringLiteral("MsgBox 64")).isEmpty());
-    if (!EsSqlite()) ConectarPostgres("UTL_TEST_PG_DSN");  // the session is gone
+    if (!EsSqlite()) ConectarServidor();  // the session is gone
     EXPECT_EQ(TodoElContenido(), antes);
 }
 
@@ -175,6 +190,7 @@ TEST_P(PasosSinOmitir, AFailedBeginIsRetriedOrAbandonedNeverSkipped) {
 // once the reader is done; a transaction the server has ended is reported
 // and nothing of it is stored.
 TEST_P(PasosSinOmitir, AFailedCommitIsRetriedWhileTheTransactionLasts) {
+    if (EsMariaDb()) GTEST_SKIP() << "MariaDB has no check deferred to the commit that could refuse it";
     Sembrar(QStringLiteral("VENTAS"), 3);
     const QStringList antes = TodoElContenido();
     ObjDatos().ConexionAbierta().TiempoComando(1);
@@ -231,7 +247,7 @@ protected:
     static constexpr const char* Niveles[] = {"UTL_TEST_PG_DSN_RB0", "UTL_TEST_PG_DSN_RB1", "UTL_TEST_PG_DSN_RB2"};
 
     void Preparar(const char* nivel) {
-        ConectarPostgres(nivel);
+        ConectarServidor(nivel);
         CrearEsquema();
         Sembrar(QStringLiteral("VENTAS"), 6);
         Sembrar(QStringLiteral("DESTINO"), 2);
@@ -288,41 +304,97 @@ INSTANTIATE_TEST_SUITE_P(Motores, NivelesDeDeshacer, ::testing::Values(Motor::Po
 
 namespace {
 
-// Another program holds the embedded database's write lock: the copy waits
-// as long as the command time-out allows, reports the lock, and a retry
-// after the other writer has finished copies everything.
-class BloqueoSqlite : public PruebaInterfaces {
+// Another program holds a lock the copy's first write needs (SQLite: the
+// database's write lock; PostgreSQL: the header table in exclusive mode;
+// MariaDB: every row and gap of the header table, by a locking read): the
+// copy waits as long as the command time-out allows, not the server's own
+// limit (MariaDB: 50 s), reports the lock, and a retry after the other
+// writer has finished copies everything.
+class Bloqueo : public PruebaInterfaces {
 protected:
     OperadorGuionado operador;
+
+    void TearDown() override {
+        QSqlDatabase::removeDatabase(QStringLiteral("otro"));
+        PruebaInterfaces::TearDown();
+    }
+
+    // The other writer's connection, holding its lock in an open transaction.
+    QSqlDatabase Bloquear() {
+        QSqlDatabase otro =
+            QSqlDatabase::addDatabase(EsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), QStringLiteral("otro"));
+        if (EsSqlite()) {
+            otro.setDatabaseName(archivoSqlite);
+        } else {
+            otro.setDatabaseName(qEnvironmentVariable(Servidor(motor()).variableDsn));
+            otro.setUserName(UsuarioServidor());
+            otro.setPassword(ClaveServidor());
+        }
+        EXPECT_TRUE(otro.open()) << otro.lastError().text().toStdString();
+        QSqlQuery bloqueo(otro);
+        const auto ejecutar = [&](const QString& sql) {
+            EXPECT_TRUE(bloqueo.exec(sql)) << sql.toStdString() << ": " << bloqueo.lastError().text().toStdString();
+        };
+        switch (motor()) {
+        case Motor::Sqlite: ejecutar(QStringLiteral("BEGIN IMMEDIATE")); break;
+        case Motor::Postgres:
+            EXPECT_TRUE(otro.transaction());
+            ejecutar(QStringLiteral("LOCK TABLE V_TA_INTERFACES IN EXCLUSIVE MODE"));
+            break;
+        case Motor::MariaDb:
+            EXPECT_TRUE(otro.transaction());
+            ejecutar(QStringLiteral("SELECT COUNT(*) FROM V_TA_INTERFACES FOR UPDATE"));
+            break;
+        }
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('otro')"));
+        return otro;
+    }
+
+    // Whether an error text is the database's report of the lock or of the
+    // time-out that ended the wait for it.
+    bool HablaDelBloqueo(const QString& texto) const {
+        switch (motor()) {
+        case Motor::Sqlite: return texto.contains(QStringLiteral("locked"));
+        case Motor::Postgres: return texto.contains(QStringLiteral("timeout"));
+        case Motor::MariaDb:
+            return texto.contains(QStringLiteral("Lock wait timeout")) ||
+                   texto.contains(QStringLiteral("max_statement_time"));
+        }
+        return false;
+    }
 };
 
-TEST_P(BloqueoSqlite, LockedFileGivesAClearErrorAndRetryWorksOnceItIsReleased) {
+TEST_P(Bloqueo, LockedTablesGiveAClearErrorAndRetryWorksOnceReleased) {
     Sembrar(QStringLiteral("VENTAS"), 4);
     ObjDatos().ConexionAbierta().TiempoComando(1);
-    {
-        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro"));
-        otro.setDatabaseName(archivoSqlite);
-        ASSERT_TRUE(otro.open());
-        QSqlQuery bloqueo(otro);
-        ASSERT_TRUE(bloqueo.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        ASSERT_TRUE(bloqueo.exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE) VALUES ('otro')")));
-        operador.respuestasError = {Respuesta::Reintentar};
-        operador.alMostrarError = [&otro] { QSqlQuery(otro).exec(QStringLiteral("COMMIT")); };
+    QSqlDatabase otro = Bloquear();
+    ASSERT_FALSE(HasFailure());
+    bool sqlite = EsSqlite();
+    operador.respuestasError = {Respuesta::Reintentar};
+    operador.alMostrarError = [&otro, sqlite] {
+        if (sqlite)
+            QSqlQuery(otro).exec(QStringLiteral("COMMIT"));
+        else
+            otro.commit();
+    };
+    QElapsedTimer reloj;
+    reloj.start();
 
-        const ResultadoCopia resultado =
-            CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"), SiExisteNombre::Preguntar);
+    const ResultadoCopia resultado =
+        CopiarEstructura(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"), SiExisteNombre::Preguntar);
 
-        EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
-        ASSERT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);
-        EXPECT_TRUE(operador.Eventos(QStringLiteral("Error ")).front().contains(QStringLiteral("locked")))
-            << operador.Eventos(QStringLiteral("Error ")).front().toStdString();
-        EXPECT_EQ(CuantasEnTotal(QStringLiteral("NUEVA")), 1 + 4 * 4);
-        EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION")), 1);  // the other writer's row is there too
-        otro.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("otro"));
+    // A guard, not a measure: the program's time-out ended the wait, not the
+    // server's own limit.
+    EXPECT_LT(reloj.elapsed(), 20'000);
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+    ASSERT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1) << operador.eventos.join('\n').toStdString();
+    EXPECT_TRUE(HablaDelBloqueo(operador.Eventos(QStringLiteral("Error ")).front()))
+        << operador.Eventos(QStringLiteral("Error ")).front().toStdString();
+    EXPECT_EQ(CuantasEnTotal(QStringLiteral("NUEVA")), 1 + 4 * 4);
+    EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION")), 1);  // the other writer's row is there too
+    otro.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, BloqueoSqlite, ::testing::Values(Motor::Sqlite), NombreMotor);
+INSTANTIAR_EN_MOTORES(Bloqueo);
 
 }  // namespace

@@ -19,10 +19,11 @@ TEST_P(ValoresHostiles, NamesOnTheCommandLineAreCopiedExactlyOrRefusedCleanly) {
     struct Caso {
         const char* que;
         QString nombre;
-        bool cabeEnPostgres;
+        bool cabeEnServidor;
     };
     const Caso casos[] = {
         {"quotes and semicolons", QStringLiteral("O'Brien;\"x\""), true},
+        {"backslashes", QStringLiteral("a\\'b\\"), true},
         {"statement injection", QStringLiteral("x'); DROP TABLE V_TA_INTERFACES; --"), true},
         {"pattern characters", QStringLiteral("%_%"), true},
         {"control characters", QStringLiteral("a\x01" "b\x1f" "c"), true},
@@ -34,7 +35,7 @@ TEST_P(ValoresHostiles, NamesOnTheCommandLineAreCopiedExactlyOrRefusedCleanly) {
         const Ejecucion ejecucion = Ejecutar(
             {QStringLiteral("--copy"), QStringLiteral("VENTAS"), QStringLiteral("--to"), caso.nombre, ArgumentosConexion()});
         EXPECT_TRUE(ejecucion.terminoNormal) << Mostrar(ejecucion);
-        if (EsSqlite() || caso.cabeEnPostgres) {
+        if (EsSqlite() || caso.cabeEnServidor) {
             EXPECT_EQ(ejecucion.codigo, 0) << Mostrar(ejecucion);
             EXPECT_EQ(CuantasEnTotal(caso.nombre), 5);
             BorrarInterface(caso.nombre);
@@ -60,49 +61,70 @@ INSTANTIAR_EN_MOTORES(ValoresHostiles);
 
 // Connection values go into the ODBC connection string; whatever they hold,
 // they must stay values and never become attributes of their own.
-TEST(ConexionHostil, ADataSourceNameCannotAddAttributes) {
-    const QString dsn = qEnvironmentVariable("UTL_TEST_PG_DSN");
-    if (dsn.isEmpty()) {
-        if (!qEnvironmentVariableIsEmpty("UTL_REQUIRE_PG")) FAIL() << "UTL_TEST_PG_DSN is not set";
-        GTEST_SKIP() << "UTL_TEST_PG_DSN is not set: no PostgreSQL data source";
-    }
-    for (const QString& nombre : {dsn + QStringLiteral(";UID=postgres"), QStringLiteral("{") + dsn + QStringLiteral("}"),
-                                  dsn + QStringLiteral("};DRIVER={PostgreSQL Unicode"), QStringLiteral("x=") + dsn}) {
+class ConexionHostil : public ::testing::TestWithParam<Motor> {};
+
+TEST_P(ConexionHostil, ADataSourceNameCannotAddAttributes) {
+    const ServidorDePrueba& servidor = Servidor(GetParam());
+    const std::optional<QString> origen = OrigenDeDatos(GetParam());
+    if (!origen) return;
+    const QString dsn = *origen;
+    for (const QString& nombre : {dsn + QStringLiteral(";UID=postgres"), dsn + QStringLiteral(";UID=root"),
+                                  QStringLiteral("{") + dsn + QStringLiteral("}"),
+                                  dsn + QStringLiteral("};DRIVER={PostgreSQL Unicode"),
+                                  dsn + QStringLiteral("};DRIVER={MariaDB Unicode"), QStringLiteral("x=") + dsn}) {
         SCOPED_TRACE(nombre.toStdString());
         ObjDatos().BaseDatos(nombre);
-        ObjDatos().Usuario(qEnvironmentVariable("UTL_TEST_PG_USER"));
-        ObjDatos().Clave(qEnvironmentVariable("UTL_TEST_PG_PASSWORD"));
+        ObjDatos().Usuario(qEnvironmentVariable(servidor.variableUsuario));
+        ObjDatos().Clave(qEnvironmentVariable(servidor.variableClave));
         ObjDatos().Conectar(false, 3);
         EXPECT_FALSE(ObjDatos().Conectado()) << "a name that is no data source opened a connection";
         ObjDatos().Desconectar();
     }
 }
 
+INSTANTIAR_EN_SERVIDORES(ConexionHostil);
+
 // A password holding the connection string's own characters reaches the
-// server intact: the role's password is changed to one for the test.
+// server intact: the account's password is changed to one for the test.
 class ClaveHostil : public PruebaConBase {
 protected:
     void TearDown() override {
-        if (!original_.isEmpty() && ObjDatos().Conectado())
-            Sql(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(qEnvironmentVariable("UTL_TEST_PG_USER"), original_));
+        if (!original_.isEmpty() && ObjDatos().Conectado()) CambiarClave(original_);
         PruebaConBase::TearDown();
     }
+
+    // Changes the test account's own password.
+    void CambiarClave(QString clave) {
+        clave.replace(QLatin1Char('\''), QLatin1String("''"));
+        if (EsMariaDb()) {
+            clave.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            Sql(QStringLiteral("SET PASSWORD = PASSWORD('%1')").arg(clave));
+        } else {
+            Sql(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(UsuarioServidor(), clave));
+        }
+    }
+
+    // The account the session logged in as, without MariaDB's "@host".
+    QString UsuarioDeLaSesion() {
+        return Escalar(EsMariaDb() ? QStringLiteral("SELECT CURRENT_USER()") : QStringLiteral("SELECT current_user"))
+            .toString()
+            .section(QLatin1Char('@'), 0, 0);
+    }
+
     QString original_;
 };
 
 TEST_P(ClaveHostil, APasswordWithSeparatorsAndBracesConnects) {
-    const QString usuario = qEnvironmentVariable("UTL_TEST_PG_USER");
     const QString rara = QStringLiteral("p;w{d}}=x ;UID=otro");
-    original_ = qEnvironmentVariable("UTL_TEST_PG_PASSWORD");
-    QString escrita = rara;
-    Sql(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(usuario, escrita.replace(QLatin1Char('\''), QLatin1String("''"))));
+    original_ = ClaveServidor();
+    CambiarClave(rara);
     ObjDatos().Desconectar();
     ObjDatos().Clave(rara);
     ObjDatos().Conectar(false, 3);
     ASSERT_TRUE(ObjDatos().Conectado()) << ObjDatos().MotivoDesconexion().toStdString();
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT current_user")).toString(), usuario);
+    EXPECT_EQ(UsuarioDeLaSesion(), UsuarioServidor());
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, ClaveHostil, ::testing::Values(Motor::Postgres), NombreMotor);
+INSTANTIAR_EN_SERVIDORES(ClaveHostil);
 
 }  // namespace

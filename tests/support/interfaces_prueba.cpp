@@ -68,18 +68,13 @@ QString VacioDeColumna(const QString& columna) {
 QStringList PruebaInterfaces::Contenido(std::size_t indice, const QString& nombre, bool comoCopia) {
     const TablaInterface& tabla = TablasInterface()[indice];
     QStringList filas;
-    QSqlQuery consulta(ObjDatos().ConexionAbierta().Base());
-    consulta.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    consulta.prepare(tabla.Seleccion());
-    consulta.addBindValue(nombre);
-    EXPECT_TRUE(consulta.exec()) << consulta.lastError().text().toStdString();
-    while (consulta.next()) {
+    const Consulta consulta = Consultar(tabla.Seleccion(), {nombre});
+    for (const QVariantList& fila : consulta.filas) {
         QStringList valores;
-        const QSqlRecord registro = consulta.record();
-        for (int i = 0; i < registro.count(); ++i) {
-            if (registro.fieldName(i).trimmed().compare(tabla.columnaClave, Qt::CaseInsensitive) == 0) continue;
-            const QString columna = registro.fieldName(i).toLower();
-            QString texto = Texto(consulta.value(i));
+        for (int i = 0; i < consulta.columnas.size(); ++i) {
+            if (consulta.columnas[i].trimmed().compare(tabla.columnaClave, Qt::CaseInsensitive) == 0) continue;
+            const QString columna = consulta.columnas[i].toLower();
+            QString texto = Texto(fila[i]);
             if (comoCopia && texto == QStringLiteral("<NULL>")) texto = VacioDeColumna(columna);
             valores << columna + QLatin1Char('=') + texto;
         }
@@ -102,26 +97,35 @@ long long PruebaInterfaces::CuantasEnTotal(const QString& nombre) {
 void PruebaInterfaces::SembrarGrande(const QString& nombre, int filasPorTabla) {
     // SELECT <columns> over the numbers 1..filasPorTabla, as column i.
     const auto serie = [&](const QString& columnas) {
-        return EsSqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                           "SELECT %2 FROM n")
-                                .arg(filasPorTabla)
-                                .arg(columnas)
-                          : QStringLiteral("SELECT %2 FROM generate_series(1, %1) AS n(i)").arg(filasPorTabla).arg(columnas);
+        switch (motor()) {
+        case Motor::Sqlite:
+            return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "SELECT %2 FROM n")
+                .arg(filasPorTabla)
+                .arg(columnas);
+        case Motor::Postgres:
+            return QStringLiteral("SELECT %2 FROM generate_series(1, %1) AS n(i)").arg(filasPorTabla).arg(columnas);
+        case Motor::MariaDb:
+            // The sequence engine's table of the numbers 1..N.
+            return QStringLiteral("SELECT %2 FROM (SELECT seq AS i FROM seq_1_to_%1) AS n").arg(filasPorTabla).arg(columnas);
+        }
+        return QString();
     };
+    const auto texto = [&](const char* prefijo) { return Concatenar(QStringLiteral("'%1'").arg(QLatin1String(prefijo)), QStringLiteral("i")); };
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES (NOMBRE, DESCRIPCION, TIPO, Exporta, IMPORTE) VALUES (?, 'grande', 'E', 1, 1.5)"),
         {nombre});
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_DETALLE (INTERFACE, ORDEN, CAMPO, LONGITUD, DECIMALES, FORMATO, VALOR, "
                        "FECHA, NOTA) ") +
-            serie(QStringLiteral("?, i, 'CAMPO_' || i, i % 100, 2, 'F', i * 1.5, '2025-01-01', 'nota'")),
+            serie(QStringLiteral("?, i, %1, i % 100, 2, 'F', i * 1.5, '2025-01-01', 'nota'").arg(texto("CAMPO_"))),
         {nombre});
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_AsignacionCampos (INTERFACE, ORDEN, CAMPO_ORIGEN, CAMPO_DESTINO, FACTOR) ") +
-            serie(QStringLiteral("?, i, 'O' || i, 'D' || i, 0.5")),
+            serie(QStringLiteral("?, i, %1, %2, 0.5").arg(texto("O"), texto("D"))),
         {nombre});
     Sql(QStringLiteral("INSERT INTO V_TA_Interfaces_Equivalencia (INTERFACE, CAMPO, VALOR_ORIGEN, VALOR_DESTINO) ") +
-            serie(QStringLiteral("?, 'C' || i, 'V' || i, 'W' || i")),
+            serie(QStringLiteral("?, %1, %2, %3").arg(texto("C"), texto("V"), texto("W"))),
         {nombre});
     Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_FILTROS (NOMBRE_INTERFACE, ORDEN, CAMPO, OPERADOR, VALOR) ") +
-            serie(QStringLiteral("?, i, 'C' || i, '=', 'x'")),
+            serie(QStringLiteral("?, i, %1, '=', 'x'").arg(texto("C"))),
         {nombre});
 }
 
@@ -149,23 +153,33 @@ QStringList PruebaInterfaces::TodoElContenido() {
 }
 
 void PruebaInterfaces::RechazarDetalle(const QString& campo) {
-    if (EsSqlite()) {
+    switch (motor()) {
+    case Motor::Sqlite:
         Sql(QStringLiteral("CREATE TRIGGER utl_rechazo BEFORE INSERT ON V_TA_INTERFACES_DETALLE "
                            "WHEN NEW.CAMPO = '%1' BEGIN SELECT RAISE(ABORT, 'fila rechazada por la prueba'); END")
                 .arg(campo));
-    } else {
+        break;
+    case Motor::Postgres:
         Sql(QStringLiteral("CREATE OR REPLACE FUNCTION utl_rechazo() RETURNS trigger AS $$ BEGIN "
                            "IF NEW.campo = '%1' THEN RAISE EXCEPTION 'fila rechazada por la prueba'; END IF; "
                            "RETURN NEW; END $$ LANGUAGE plpgsql")
                 .arg(campo));
         Sql(QStringLiteral("CREATE TRIGGER utl_rechazo BEFORE INSERT ON V_TA_INTERFACES_DETALLE "
                            "FOR EACH ROW EXECUTE FUNCTION utl_rechazo()"));
+        break;
+    case Motor::MariaDb:
+        // BINARY: the exact value, not the collation's idea of equal.
+        Sql(QStringLiteral("CREATE TRIGGER utl_rechazo BEFORE INSERT ON V_TA_INTERFACES_DETALLE FOR EACH ROW "
+                           "IF BINARY NEW.CAMPO = '%1' THEN "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'fila rechazada por la prueba'; END IF")
+                .arg(campo));
+        break;
     }
 }
 
 void PruebaInterfaces::AceptarDetalle() {
-    if (EsSqlite())
-        Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo"));
-    else
+    if (EsPostgres())
         Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo ON V_TA_INTERFACES_DETALLE"));
+    else
+        Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo"));
 }

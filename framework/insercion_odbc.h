@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/insercion.h"
+#include "framework/perfil_odbc.h"
+
+#include <QString>
+#include <memory>
+
+class Conexion;
+class SentenciaOdbc;
+
+// Insertion through the ODBC interface itself, for any ODBC driver: one
+// INSERT run once per batch with the batch's rows as column-wise parameter
+// arrays (MariaDB's connector sends such an
+// array as one native bulk operation; bound row by row it would send each
+// row on its own). Every value goes as text, or as bytes for binary ones,
+// and the database reads it with the column's own type.
+//
+// A refused array is reported as it comes, with the driver's texts: drivers
+// do not tell reliably which of its rows failed (MariaDB's stores none of
+// them and gives no usable outcome per row), so the caller stores those
+// rows again one at a time.
+class InsercionOdbc : public Insercion {
+public:
+    // Rows per array.
+    static constexpr int FilasPorArray = 1000;
+
+    // Raises an ErrorSistema when the table does not exist.
+    InsercionOdbc(const Conexion& conexion, const QString& tabla, PerfilOdbc perfil = {});
+    ~InsercionOdbc() override;
+    InsercionOdbc(const InsercionOdbc&) = delete;
+    InsercionOdbc& operator=(const InsercionOdbc&) = delete;
+
+    void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
+    int FilasPorLote(int) const override { return FilasPorArray; }
+
+private:
+    [[noreturn]] void Fallo(const QString& sql);
+
+    const Conexion& conexion_;
+    QString tabla_;
+    PerfilOdbc perfil_;
+    std::unique_ptr<SentenciaOdbc> sentencia_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What a driver needs to hand values over exactly, as the engine that knows
+// the driver tells it. The default suits any driver whose connection
+// character set is UTF-8 (MariaDB's with CHARSET=utf8mb4).
+struct PerfilOdbc {
+    // Text goes both ways as UTF-8 in the driver's narrow character type;
+    // otherwise as UTF-16, converted by the driver.
+    bool textoUtf8 = true;
+    // With `textoUtf8` false: true for a column whose database type (by the
+    // name the driver reports) the driver can hand over as the database's
+    // own UTF-8 bytes, unconverted. Unset: none can.
+    std::function<bool(const QString& nombreTipo)> bytesUtf8Propios;
+    // Dates, times and timestamps read as the text the database writes,
+    // so that values the date types cannot hold ('0000-00-00') stay what
+    // they are; otherwise as Qt's date and time types.
+    bool fechasComoTexto = true;
+};

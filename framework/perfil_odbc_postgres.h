@@ -1,0 +1,8 @@
+#pragma once
+
+#include "framework/perfil_odbc.h"
+
+// psqlODBC: text in UTF-16 through the driver, except the plain text types,
+// whose bytes come as they are when the client encoding is UTF8; dates and
+// times in Qt's own types, as Qt's driver reads them.
+PerfilOdbc PerfilOdbcPostgres(bool clienteUtf8);

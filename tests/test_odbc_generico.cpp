@@ -1,0 +1,291 @@
+#include "copy/pasos_copia.h"
+#include "framework/cursor_odbc.h"
+#include "framework/error_sistema.h"
+#include "framework/insercion_odbc.h"
+#include "framework/odbc_parametros.h"
+#include "support/conexion_odbc_prueba.h"
+#include "support/impresion_qt.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <gtest/gtest.h>
+#include <sstream>
+
+// The generic ODBC data path (cursor and insertion through the ODBC interface
+// itself) on MariaDB, where Qt's ODBC driver corrupts text, and on
+// PostgreSQL with its own driver profile.
+
+namespace {
+
+std::string Describir(const QVariant& valor) {
+    std::ostringstream salida;
+    if (valor.metaType().id() == QMetaType::QByteArray && !valor.isNull())
+        salida << "0x" << valor.toByteArray().left(40).toHex().toStdString() << " (QByteArray of "
+               << valor.toByteArray().size() << ")";
+    else
+        PrintTo(valor, &salida);
+    std::string texto = salida.str();
+    if (texto.size() > 100) texto = texto.substr(0, 100) + "... (" + std::to_string(texto.size()) + " characters)";
+    return texto;
+}
+
+bool Igual(const QVariant& leido, const QVariant& esperado) {
+    return leido.metaType() == esperado.metaType() && leido.isNull() == esperado.isNull() && leido == esperado;
+}
+
+}  // namespace
+
+// --- Every value exactly as MariaDB holds it, read, bound and inserted ------------------
+
+struct CasoMariaDb {
+    const char* nombre;
+    const char* tipoColumna;
+    const char* literal;          // the stored value, as SQL
+    QMetaType::Type tipo;         // what the cursor's Tipo reports
+    QVariant (*esperado)();       // what Valor gives
+};
+
+const CasoMariaDb kCasosMariaDb[] = {
+    {"TextoConEnesYJapones", "VARCHAR(40)", "'ÑANDÚ 日本'", QMetaType::QString,
+     [] { return QVariant(QStringLiteral("ÑANDÚ 日本")); }},
+    {"TextoConUAcentuada", "VARCHAR(40)", "'NÚMERO'", QMetaType::QString,
+     [] { return QVariant(QStringLiteral("NÚMERO")); }},
+    {"TextoQueElCaminoAnchoCorrompe", "VARCHAR(40)", "'ØÙÚÛ 付'", QMetaType::QString,
+     [] { return QVariant(QStringLiteral("ØÙÚÛ 付")); }},
+    {"TextoDeCuatroBytesPorCaracter", "VARCHAR(3)", "'😀ñ😀'", QMetaType::QString,
+     [] { return QVariant(QStringLiteral("😀ñ😀")); }},
+    {"TextoLargoEntero", "TEXT", "REPEAT('ÑANDÚ 日本 ', 3000)", QMetaType::QString,
+     [] { return QVariant(QStringLiteral("ÑANDÚ 日本 ").repeated(3000)); }},
+    {"TextoVacio", "VARCHAR(10)", "''", QMetaType::QString, [] { return QVariant(QStringLiteral("")); }},
+    {"TextoNulo", "VARCHAR(10)", "NULL", QMetaType::QString, [] { return QVariant(QMetaType(QMetaType::QString)); }},
+    {"FijoSinSuRelleno", "CHAR(5)", "'ab'", QMetaType::QString, [] { return QVariant(QStringLiteral("ab")); }},
+    {"DecimalConTodasSusCifras", "DECIMAL(18,4)", "12345678901234.5678", QMetaType::Double,
+     [] { return QVariant(QStringLiteral("12345678901234.5678")); }},
+    {"DecimalNegativo", "DECIMAL(18,4)", "-0.0001", QMetaType::Double,
+     [] { return QVariant(QStringLiteral("-0.0001")); }},
+    {"DobleComoTexto", "DOUBLE", "0.1", QMetaType::Double, [] { return QVariant(QStringLiteral("0.1")); }},
+    {"EnteroGrandeMasAllaDeUnDoble", "BIGINT", "9007199254740993", QMetaType::LongLong,
+     [] { return QVariant::fromValue<qlonglong>(9007199254740993LL); }},
+    {"EnteroGrandeSinSigno", "BIGINT UNSIGNED", "18446744073709551615", QMetaType::ULongLong,
+     [] { return QVariant::fromValue<qulonglong>(18446744073709551615ULL); }},
+    {"Entero", "INT", "-2147483648", QMetaType::Int, [] { return QVariant(-2147483647 - 1); }},
+    {"Fecha", "DATE", "'2024-02-29'", QMetaType::QDate, [] { return QVariant(QStringLiteral("2024-02-29")); }},
+    {"FechaCero", "DATE", "'0000-00-00'", QMetaType::QDate, [] { return QVariant(QStringLiteral("0000-00-00")); }},
+    {"FechaNula", "DATE", "NULL", QMetaType::QDate, [] { return QVariant(QMetaType(QMetaType::QDate)); }},
+    {"Hora", "TIME", "'13:14:15'", QMetaType::QTime, [] { return QVariant(QStringLiteral("13:14:15")); }},
+    {"HoraFueraDelDia", "TIME", "'-838:59:59'", QMetaType::QTime,
+     [] { return QVariant(QStringLiteral("-838:59:59")); }},
+    {"Momento", "DATETIME", "'2024-02-29 13:14:15'", QMetaType::QDateTime,
+     [] { return QVariant(QStringLiteral("2024-02-29 13:14:15")); }},
+    {"MomentoConFracciones", "DATETIME(6)", "'2024-02-29 13:14:15.123456'", QMetaType::QDateTime,
+     [] { return QVariant(QStringLiteral("2024-02-29 13:14:15.123456")); }},
+    {"MomentoCero", "DATETIME", "'0000-00-00 00:00:00'", QMetaType::QDateTime,
+     [] { return QVariant(QStringLiteral("0000-00-00 00:00:00")); }},
+    {"BinarioConCeros", "BLOB", "UNHEX('00FF000A00')", QMetaType::QByteArray,
+     [] { return QVariant(QByteArray("\x00\xff\x00\x0a\x00", 5)); }},
+    {"BinarioLargoEntero", "LONGBLOB", "UNHEX(REPEAT('00FF10', 33334))", QMetaType::QByteArray,
+     [] { return QVariant(QByteArray::fromHex("00ff10").repeated(33334)); }},
+    {"BinarioVacioNoNulo", "BLOB", "''", QMetaType::QByteArray, [] { return QVariant(QByteArray("", 0)); }},
+    {"BinarioNulo", "BLOB", "NULL", QMetaType::QByteArray, [] { return QVariant(QMetaType(QMetaType::QByteArray)); }},
+};
+
+class ValorMariaDb : public ::testing::TestWithParam<CasoMariaDb>, protected ConexionOdbcPrueba {
+protected:
+    void SetUp() override {
+        Abrir(MotorOdbc::MariaDb);
+        if (IsSkipped() || HasFatalFailure()) return;
+        const QString tipo = QString::fromUtf8(GetParam().tipoColumna);
+        for (const char* tabla : {"odbc_origen", "odbc_copia"}) {
+            Sql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(tabla)));
+            Sql(QStringLiteral("CREATE TABLE %1 (id INT, valor %2)").arg(QLatin1String(tabla), tipo));
+        }
+        Sql(QStringLiteral("INSERT INTO odbc_origen VALUES (1, %1)").arg(QString::fromUtf8(GetParam().literal)));
+    }
+    void TearDown() override { Cerrar(); }
+};
+
+TEST_P(ValorMariaDb, SeLeeComoEstaGuardado) {
+    CursorOdbc cursor(*conexion, QStringLiteral("SELECT valor FROM odbc_origen"), {}, perfil);
+    ASSERT_EQ(cursor.Columnas(), 1);
+    EXPECT_EQ(cursor.Tipo(0).id(), GetParam().tipo) << cursor.Tipo(0).name();
+    ASSERT_TRUE(cursor.Siguiente());
+    const QVariant esperado = GetParam().esperado();
+    const QVariant leido = cursor.Valor(0);
+    EXPECT_TRUE(Igual(leido, esperado)) << Describir(leido) << " instead of " << Describir(esperado);
+    EXPECT_FALSE(cursor.Siguiente());
+}
+
+TEST_P(ValorMariaDb, EnlazadoEncuentraSuFilaByteAByte) {
+    const QVariant valor = GetParam().esperado();
+    const QString condicion = EsNuloParaBase(valor) ? QStringLiteral("valor IS NULL AND ? IS NULL")
+                                                     : QStringLiteral("BINARY valor = BINARY ?");
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_origen WHERE %1").arg(condicion), {valor}).toInt(), 1);
+}
+
+TEST_P(ValorMariaDb, SeCopiaSinCambiarUnByte) {
+    CursorOdbc cursor(*conexion, QStringLiteral("SELECT id, valor FROM odbc_origen"), {}, perfil);
+    QList<QVariantList> filas;
+    while (cursor.Siguiente()) filas << QVariantList{cursor.Valor(0), cursor.Valor(1)};
+    InsercionOdbc insercion(*conexion, QStringLiteral("odbc_copia"), perfil);
+    insercion.Insertar({QStringLiteral("id"), QStringLiteral("valor")}, filas);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_copia c JOIN odbc_origen o ON o.id = c.id "
+                                     "WHERE BINARY o.valor <=> BINARY c.valor"))
+                  .toInt(),
+              1);
+    CursorOdbc copia(*conexion, QStringLiteral("SELECT valor FROM odbc_copia"), {}, perfil);
+    ASSERT_TRUE(copia.Siguiente());
+    const QVariant esperado = GetParam().esperado();
+    EXPECT_TRUE(Igual(copia.Valor(0), esperado)) << Describir(copia.Valor(0)) << " instead of " << Describir(esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ValorMariaDb, ::testing::ValuesIn(kCasosMariaDb),
+                         [](const ::testing::TestParamInfo<CasoMariaDb>& info) { return std::string(info.param.nombre); });
+
+// --- Reading in blocks -----------------------------------------------------------------------
+
+class FilasOdbcGenerico : public ::testing::TestWithParam<int>, protected ConexionOdbcPrueba {
+protected:
+    void SetUp() override { Abrir(MotorOdbc::MariaDb); }
+    void TearDown() override { Cerrar(); }
+};
+
+TEST_P(FilasOdbcGenerico, TodasEnOrdenConSusValoresLargosYNingunaMas) {
+    const int cantidad = GetParam();
+    // Every seventh row has a text longer than its place in the block.
+    CursorOdbc cursor(*conexion,
+                      QStringLiteral("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < ?) "
+                                     "SELECT n, IF(n % 7 = 0, REPEAT(CONCAT('Ú', MD5(n)), 20), MD5(n)) FROM g "
+                                     "WHERE n <= ? ORDER BY n"),
+                      {cantidad, cantidad}, perfil);
+    int leidas = 0;
+    while (cursor.Siguiente()) {
+        ++leidas;
+        ASSERT_EQ(cursor.Valor(0).toLongLong(), leidas);
+        ASSERT_EQ(cursor.Valor(1).toString().size(), leidas % 7 == 0 ? 33 * 20 : 32) << "row " << leidas;
+    }
+    EXPECT_EQ(leidas, cantidad);
+    EXPECT_FALSE(cursor.Siguiente());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cantidades, FilasOdbcGenerico,
+                         ::testing::Values(0, 1, CursorOdbc::FilasPorBloque, CursorOdbc::FilasPorBloque + 1,
+                                           2 * CursorOdbc::FilasPorBloque + 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Filas" + std::to_string(info.param); });
+
+// --- Insertion in column-wise arrays -------------------------------------------------------------
+
+class InsercionOdbcPrueba : public PruebaOdbc {
+protected:
+    void CrearTabla(const QString& tabla, const QString& columnas) {
+        Sql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tabla));
+        Sql(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, columnas));
+    }
+};
+
+TEST_P(InsercionOdbcPrueba, MilesDeFilasEnVariosArraysLleganTodasIguales) {
+    CrearTabla(QStringLiteral("odbc_destino"),
+               QStringLiteral("id INTEGER, texto VARCHAR(40), importe DECIMAL(18,4), grande BIGINT, fecha DATE, "
+                              "binario %1")
+                   .arg(Tipo(QStringLiteral("BLOB"))));
+    const int cantidad = 2 * InsercionOdbc::FilasPorArray + 345;
+    QList<QVariantList> filas;
+    for (int i = 1; i <= cantidad; ++i) {
+        filas << QVariantList{
+            i,
+            i % 11 == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("ÑANDÚ %1 日本").arg(i)),
+            QStringLiteral("%1.5678").arg(12345678900000LL + i),
+            QVariant::fromValue<qlonglong>(9007199254740993LL + i),
+            QDate(2024, 1, 1).addDays(i),
+            i % 13 == 0 ? QVariant(QByteArray("", 0)) : QVariant(QByteArray("\x00\x01", 2).repeated(i % 5 + 1)),
+        };
+    }
+    InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    const QStringList columnas{QStringLiteral("id"),     QStringLiteral("texto"), QStringLiteral("importe"),
+                               QStringLiteral("grande"), QStringLiteral("fecha"), QStringLiteral("binario")};
+    insercion.Insertar(columnas, filas);
+
+    CursorOdbc cursor(*conexion, QStringLiteral("SELECT %1 FROM odbc_destino ORDER BY id").arg(columnas.join(u',')),
+                      {}, perfil);
+    int leidas = 0;
+    int diferencias = 0;
+    while (cursor.Siguiente() && diferencias < 10) {
+        const QVariantList& fila = filas[leidas++];
+        const auto comparar = [&](int c, const QVariant& leido, const QVariant& esperado) {
+            if (leido.isNull() == esperado.isNull() && leido == esperado) return;
+            ++diferencias;
+            ADD_FAILURE() << "row " << leidas << ", " << columnas[c].toStdString() << ": " << Describir(leido)
+                          << " instead of " << Describir(esperado);
+        };
+        comparar(0, cursor.Valor(0).toInt(), fila[0]);
+        comparar(1, cursor.Valor(1), fila[1]);
+        comparar(2, cursor.Valor(2).toString(), fila[2].toString());
+        comparar(3, cursor.Valor(3), fila[3]);
+        comparar(4, cursor.Valor(4).toString(), fila[4].toString());  // a date reads as its ISO text either way
+        comparar(5, cursor.Valor(5), fila[5]);
+    }
+    EXPECT_EQ(leidas, cantidad);
+}
+
+TEST_P(InsercionOdbcPrueba, UnaColumnaQueLaTablaNoTieneEsElError3265) {
+    CrearTabla(QStringLiteral("odbc_destino"), QStringLiteral("id INTEGER"));
+    InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    try {
+        insercion.Insertar({QStringLiteral("otra")}, {{1}});
+        FAIL() << "no error";
+    } catch (const ErrorSistema& error) {
+        EXPECT_EQ(error.Numero(), NumeroError::ElementoNoEncontrado);
+    }
+}
+
+TEST_P(InsercionOdbcPrueba, UnaTablaQueNoExisteSeRechazaAlAbrir) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_ausente"));
+    EXPECT_THROW(InsercionOdbc(*conexion, QStringLiteral("odbc_ausente"), perfil), ErrorSistema);
+}
+
+INSTANTIAR_EN_MOTORES_ODBC(InsercionOdbcPrueba);
+
+// MariaDB: a refused array stores none of its rows, without any savepoint,
+// and the caller can then store its rows one at a time: only the failing one
+// stays out. (psqlODBC answers a refused array by rolling back the whole
+// transaction; PostgreSQL's engine inserts its own way.)
+class ArrayRechazadoMariaDb : public ::testing::Test, protected ConexionOdbcPrueba {
+protected:
+    void SetUp() override { Abrir(MotorOdbc::MariaDb); }
+    void TearDown() override { Cerrar(); }
+};
+
+TEST_F(ArrayRechazadoMariaDb, NoGuardaNadaYSusFilasEntranUnaAUna) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_destino"));
+    Sql(QStringLiteral("CREATE TABLE odbc_destino (id INTEGER PRIMARY KEY, texto VARCHAR(40))"));
+    Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (500, 'ya estaba')"));
+    QList<QVariantList> filas;
+    for (int i = 1; i <= InsercionOdbc::FilasPorArray; ++i) filas << QVariantList{i, QStringLiteral("NÚMERO %1").arg(i)};
+    InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    const QStringList columnas{QStringLiteral("id"), QStringLiteral("texto")};
+
+    conexion->IniciarTransaccion();
+    // As the copy stores a batch, and then each of its rows: under a
+    // savepoint only where the engine needs one.
+    const auto guardado = [&](const QList<QVariantList>& lote) {
+        try {
+            ConPuntoGuardado(*conexion, [&] { insercion.Insertar(columnas, lote); }, lote.size() > 1);
+            return true;
+        } catch (const ErrorSistema& error) {
+            EXPECT_EQ(error.Numero(), NumeroError::BaseDatos);
+            EXPECT_TRUE(error.Descripcion().contains(QStringLiteral("500"))) << error.Descripcion().toStdString();
+            return false;
+        }
+    };
+    EXPECT_FALSE(guardado(filas));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), 1);
+
+    int rechazadas = 0;
+    for (const QVariantList& fila : filas)
+        if (!guardado({fila})) ++rechazadas;
+    conexion->ConfirmarTransaccion();
+    EXPECT_EQ(rechazadas, 1);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), InsercionOdbc::FilasPorArray);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 500")), QVariant(QStringLiteral("ya estaba")));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 501")),
+              QVariant(QStringLiteral("NÚMERO 501")));
+}
