@@ -13,7 +13,7 @@ const QString kColumnaNombre = QStringLiteral("Nombre");
 void LeerNombresInterfaces(const std::function<void(const QString&)>& recibir) {
     ObjDatos().ConexionAbierta();  // the data object's connection: error 5 when there is none
     Recordset rs;                  // released when the reading ends
-    ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces, Ado::CursorDinamico, Ado::BloqueoOptimista,
+    ObjDatos().AbrirRecordset(rs, ConsultaListaInterfaces(), Ado::CursorDinamico, Ado::BloqueoOptimista,
                               Ado::ComandoSinEspecificar);
     if (rs.BOF()) return;
     rs.MoverPrimero();

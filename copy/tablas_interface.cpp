@@ -1,17 +1,23 @@
 #include "copy/tablas_interface.h"
 
+#include "framework/obj_datos.h"
+
+QString TablaInterface::NombreAlmacenado() const {
+    return ObjDatos().NombreTabla(tabla);
+}
+
 // Stored keys are compared trimmed, so a key written with blanks around it
 // still belongs to its name. The name itself is always a bound value.
 QString TablaInterface::Seleccion() const {
-    return QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2))=?").arg(tabla, columnaClave);
+    return QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2))=?").arg(NombreAlmacenado(), columnaClave);
 }
 
 QString TablaInterface::Borrado() const {
-    return QStringLiteral("DELETE FROM %1 WHERE LTRIM(RTRIM(%2))=?").arg(tabla, columnaClave);
+    return QStringLiteral("DELETE FROM %1 WHERE LTRIM(RTRIM(%2))=?").arg(NombreAlmacenado(), columnaClave);
 }
 
 QString TablaInterface::Conteo() const {
-    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LTRIM(RTRIM(%2))=?").arg(tabla, columnaClave);
+    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LTRIM(RTRIM(%2))=?").arg(NombreAlmacenado(), columnaClave);
 }
 
 const std::array<TablaInterface, 5>& TablasInterface() {
@@ -23,4 +29,8 @@ const std::array<TablaInterface, 5>& TablasInterface() {
         {QStringLiteral("V_TA_INTERFACES_FILTROS"), QStringLiteral("NOMBRE_INTERFACE"), false},
     }};
     return tablas;
+}
+
+QString ConsultaListaInterfaces() {
+    return QStringLiteral("SELECT * FROM %1").arg(TablasInterface()[0].NombreAlmacenado());
 }

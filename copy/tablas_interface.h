@@ -10,6 +10,10 @@ struct TablaInterface {
     QString columnaClave;
     bool esCabecera;
 
+    // The table's name as the database stores it: on a server whose table
+    // names are case-sensitive, the statements must spell it that way.
+    QString NombreAlmacenado() const;
+
     // The rows of one interface: bind the trimmed name to the placeholder.
     QString Seleccion() const;
     // Deletes the rows of one interface: bind the trimmed name.
@@ -24,8 +28,8 @@ struct TablaInterface {
 const std::array<TablaInterface, 5>& TablasInterface();
 
 // Every header row, in the order the database returns them: the interface
-// list (field "Nombre" of each row).
-inline const QString ConsultaListaInterfaces = QStringLiteral("SELECT * FROM V_TA_INTERFACES");
+// list (field "Nombre" of each row), SELECT * FROM V_TA_INTERFACES.
+QString ConsultaListaInterfaces();
 
 // The header table's column that the copy treats on its own.
 inline const QString ColumnaExporta = QStringLiteral("Exporta");

@@ -1,42 +1,59 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
-#include <optional>
+#include <memory>
 
-struct sqlite3;
+class Cursor;
+class Insercion;
+class MotorDatos;
 
-// The open database connection that ObjDatos lends, over a Qt SQL connection:
-// which engine it reaches (and that engine's own handle), transactions and
-// the name reservation inside them, the command time-out, and statements
-// that return no rows.
+// The open database connection that ObjDatos lends: transactions and the
+// command time-out, over a Qt SQL connection. What each database engine
+// does its own way is left to the connection's engine object (MotorDatos),
+// chosen here, when the connection is taken over.
 class Conexion {
 public:
+    // Takes over the open Qt SQL connection named `nombreConexion` and
+    // chooses its engine.
     explicit Conexion(QString nombreConexion);
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
 
     QSqlDatabase Base() const;
-    bool EsSqlite() const;
-    bool EsPostgreSql() const;
-    // True where a failed statement spoils the whole transaction unless it
-    // ran under a savepoint (PostgreSQL).
-    bool NecesitaPuntosGuardado() const { return EsPostgreSql(); }
-    // True where the program knows the SQL-standard SAVEPOINT statement works.
-    bool AdmitePuntosGuardado() const { return EsSqlite() || EsPostgreSql(); }
-    // True when the database hands over text as UTF-8 bytes on this
-    // connection (a PostgreSQL client encoding of UTF8): the bytes can then
-    // be read as they come, without the driver's own conversion. Asked once.
+    MotorDatos& Motor() const { return *motor_; }
+
+    // A forward-only reader of `sql`, and an insertion into `tabla` (raises
+    // an ErrorSistema when there is no such table).
+    std::unique_ptr<Cursor> AbrirCursor(const QString& sql, const QVariantList& parametros = {}) const;
+    std::unique_ptr<Insercion> AbrirInsercion(const QString& tabla) const;
+
+    // The name under which the database stores the table `tabla` (found
+    // without regard to case); `tabla` itself when the catalog has no such
+    // table. Asked of the database once per table.
+    QString NombreTabla(const QString& tabla) const;
+
+    bool NecesitaPuntosGuardado() const;
+    bool AdmitePuntosGuardado() const;
+    // See MotorDatos::TextoEnUtf8. Asked once.
     bool TextoEnUtf8() const;
-    // The embedded engine's own handle (null for other drivers).
-    sqlite3* ManejadorSqlite() const;
 
     // False when a transaction was begun and the engine has since ended it
     // on its own (the embedded engine rolls back the whole transaction after
-    // some errors). Drivers that cannot tell answer true.
+    // some errors). Engines that cannot tell answer true.
     bool TransaccionAbierta() const;
+    // True from IniciarTransaccion until the transaction is confirmed or
+    // undone (whether or not that reached the server).
+    bool EnTransaccion() const { return enTransaccion_; }
 
     // Begins, commits or rolls back the connection's transaction; a refusal
     // raises an ErrorSistema with the driver's reason. A refused commit
+    // raises TransaccionPerdida unless the transaction is still open (the
+    // embedded engine's file busy with another program), when it can be
+    // committed again. A refused commit
     // raises TransaccionPerdida unless the transaction is still open (the
     // embedded engine's file busy with another program), when it can be
     // committed again.
@@ -48,24 +65,27 @@ public:
     // `nombre`, and holds it until this transaction ends.
     void ReservarNombre(const QString& nombre);
 
-    // Seconds a statement may wait or run before the database gives up: for
-    // the embedded engine the wait for a lock held by another writer, for
-    // PostgreSQL the statement time-out. Other drivers ignore it.
+    // Seconds a statement may wait for a lock or run before the database
+    // gives up: for the embedded engine the wait for a lock held by another
+    // writer, for the servers the statement or lock-wait time-out.
     void TiempoComando(int segundos);
     int TiempoComando() const { return tiempoComando_; }
 
     // Runs one statement that returns no rows, with bound values.
     void Ejecutar(const QString& sql, const QVariantList& parametros = {}) const;
 
-    // To be called after a statement failed. Outside the program's own
-    // transaction psqlODBC still runs queries inside transactions of its own
-    // (its cursors need one); after a failure that transaction refuses every
-    // later statement until it is rolled back, which this does.
+    // To be called after a statement failed: the engine puts right what the
+    // failure left behind (see MotorDatos::TrasFallo).
     void TrasFallo() const;
+
+    // True when the server is known to have gone away (asked after a failure).
+    bool Caida() const;
 
 private:
     QString nombre_;
+    std::unique_ptr<MotorDatos> motor_;
     bool enTransaccion_ = false;
     int tiempoComando_ = 30;
-    mutable std::optional<bool> textoEnUtf8_;
+    mutable int textoEnUtf8_ = -1;
+    mutable QHash<QString, QString> nombresTabla_;
 };

@@ -27,8 +27,7 @@ public:
     virtual QVariant Valor(int columna) const = 0;
 };
 
-// Opens a cursor on `sql` with the bound `parametros` on the connection: the
-// embedded engine's own interface for SQLite, the ODBC interface with block
-// fetches for PostgreSQL, Qt SQL for every other driver.
+// Opens a cursor on `sql` with the bound `parametros` on the connection,
+// the reader of the connection's engine.
 std::unique_ptr<Cursor> AbrirCursor(const Conexion& conexion, const QString& sql,
                                     const QVariantList& parametros);

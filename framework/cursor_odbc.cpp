@@ -1,12 +1,12 @@
 #include "framework/cursor_odbc.h"
 
 #include "framework/conexion.h"
+#include "framework/motor_datos.h"
 #include "framework/error_sistema.h"
 #include "framework/odbc_api.h"
 #include "framework/odbc_bloques.h"
 #include "framework/odbc_columnas.h"
 #include "framework/odbc_parametros.h"
-#include "framework/perfil_odbc_postgres.h"
 #include "framework/sentencia_odbc.h"
 #include "framework/sql_error.h"
 
@@ -31,7 +31,7 @@ bool CursorOdbc::Admite(const Conexion& conexion) {
 }
 
 PerfilOdbc CursorOdbc::PerfilDe(const Conexion& conexion) {
-    if (conexion.EsPostgreSql()) return PerfilOdbcPostgres(conexion.TextoEnUtf8());
+    return conexion.Motor().Perfil();
     return PerfilOdbc{};
 }
 

@@ -1,8 +1,6 @@
 #include "framework/insercion.h"
 
 #include "framework/conexion.h"
-#include "framework/insercion_postgres.h"
-#include "framework/insercion_sqlite.h"
 #include "framework/texto.h"
 
 QString Insercion::ColumnaDeTabla(const QString& nombre) const {
@@ -26,7 +24,5 @@ QString SentenciaInsercion(const QString& tabla, const QStringList& columnas, in
 }
 
 std::unique_ptr<Insercion> AbrirInsercion(const Conexion& conexion, const QString& tabla) {
-    if (sqlite3* base = conexion.ManejadorSqlite()) return std::make_unique<InsercionSqlite>(base, tabla);
-    if (conexion.EsPostgreSql()) return std::make_unique<InsercionPostgres>(conexion, tabla);
-    return std::make_unique<InsercionQt>(conexion.Base(), tabla);
+    return conexion.AbrirInsercion(tabla);
 }

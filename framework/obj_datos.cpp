@@ -5,6 +5,7 @@
 #include "framework/cursor.h"
 #include "framework/error_sistema.h"
 #include "framework/insercion.h"
+#include "framework/motores.h"
 #include "framework/recordset.h"
 #include "framework/sql_error.h"
 #include "framework/texto.h"
@@ -12,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 
 namespace {
@@ -63,6 +63,7 @@ void ClsDatos::Desconectar() {
 
 void ClsDatos::Conectar(bool /*exclusivo*/, int /*modo*/) {
     Desconectar();
+    conexionPerdida_ = false;
     motivo_.clear();
     try {
         if (NombraArchivoSqlite(baseDatos_))
@@ -72,6 +73,7 @@ void ClsDatos::Conectar(bool /*exclusivo*/, int /*modo*/) {
         conexion_ = std::make_unique<Conexion>(NombreConexion);
         // Asked now, while no transaction is open that a refusal could spoil.
         conexion_->TextoEnUtf8();
+        if (tiempoComando_) conexion_->TiempoComando(*tiempoComando_);
     } catch (const ErrorSistema& error) {
         motivo_ = error.Descripcion();
         Desconectar();
@@ -122,20 +124,11 @@ void ClsDatos::ConectarOdbc() {
     base.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=20"));
     AbrirOdbc(base, cadena);
 
-    // psqlODBC's rollback level, a setting of the data source, decides what a
-    // failed statement does to the transaction: at level 2 the driver wraps
-    // every statement in a savepoint of its own, and releasing that releases
-    // the program's savepoints too; at level 1 it silently rolls back the
-    // whole transaction. The program guards its statements with savepoints of
-    // its own, so it asks the driver for level 0, which leaves them alone.
-    // Values travel apart from the statement text (the server's own
-    // parameters), so a batch of rows is neither escaped by the driver nor
-    // scanned by the server's parser. The program runs every statement
-    // directly (Conexion::Ejecutar): the driver names a plan only for a
-    // prepared statement.
-    if (base.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+    // The engine of the server reached may want options of its own.
+    const QString opciones = OpcionesConexionMotor(base);
+    if (!opciones.isEmpty()) {
         base.close();
-        AbrirOdbc(base, cadena + QStringLiteral(";Protocol=7.4-0;UseServerSidePrepare=1"));
+        AbrirOdbc(base, cadena + opciones);
     }
 }
 
@@ -145,13 +138,46 @@ Conexion& ClsDatos::ConexionAbierta() {
     return *conexion_;
 }
 
+void ClsDatos::TiempoComando(int segundos) {
+    ConexionAbierta().TiempoComando(segundos);
+    tiempoComando_ = segundos;
+}
+
+void ClsDatos::Reconectar() {
+    Conectar(false, 3);
+    conexionPerdida_ = !HayConexion();
+    if (conexionPerdida_)
+        throw ErrorSistema(NumeroError::BaseDatos,
+                           QStringLiteral("Se perdió la conexión con la base de datos y no se pudo abrir de nuevo: %1")
+                               .arg(motivo_));
+}
+
+template <typename Operacion>
+auto ClsDatos::ConReconexion(Operacion operacion) {
+    if (!HayConexion() && conexionPerdida_) Reconectar();
+    Conexion* conexion = &ConexionAbierta();
+    try {
+        return operacion(*conexion);
+    } catch (const ErrorSistema&) {
+        // A server that went away and came back while the program waited:
+        // the first statement after it finds the connection broken. Outside
+        // a transaction nothing is lost by opening it again, once, and
+        // running the statement there; inside one, the transaction is gone
+        // with the connection and the failure stands.
+        if (conexion->EnTransaccion() || !conexion->Caida()) throw;
+    }
+    Reconectar();
+    return operacion(ConexionAbierta());
+}
+
 void ClsDatos::AbrirRecordset(Recordset& rs, const QString& fuente, int /*tipoCursor*/, int /*tipoBloqueo*/,
                               int /*opciones*/, const QVariantList& parametros) {
-    Conexion& conexion = ConexionAbierta();
-    if (EsNombreDeTabla(fuente))
-        rs.AbrirTabla(AbrirInsercion(conexion, QuitarEspacios(fuente)));
-    else
-        rs.AbrirLectura(AbrirCursor(conexion, fuente, parametros));
+    ConReconexion([&](Conexion& conexion) {
+        if (EsNombreDeTabla(fuente))
+            rs.AbrirTabla(conexion.AbrirInsercion(conexion.NombreTabla(QuitarEspacios(fuente))));
+        else
+            rs.AbrirLectura(conexion.AbrirCursor(fuente, parametros));
+    });
 }
 
 void ClsDatos::CerrarRecordset(Recordset& rs) {
@@ -159,18 +185,24 @@ void ClsDatos::CerrarRecordset(Recordset& rs) {
 }
 
 void ClsDatos::EjecutarSQL(const QString& sql, const QVariantList& parametros) {
-    ConexionAbierta().Ejecutar(sql, parametros);
+    ConReconexion([&](Conexion& conexion) { conexion.Ejecutar(sql, parametros); });
 }
 
 bool ClsDatos::ExisteRegistro(const QString& tabla, const QVariant& valor, const QString& columna, int tipo,
                               const QString& condicion) {
-    const bool esTexto = tipo == Ado::TipoTexto;
-    QString sql = esTexto ? QStringLiteral("SELECT 1 FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna)
-                          : QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabla, columna);
-    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condicion);
-    const QVariant buscado = esTexto ? QVariant(QuitarEspacios(valor.toString())) : valor;
-    const std::unique_ptr<Cursor> cursor = AbrirCursor(ConexionAbierta(), sql, {buscado});
-    return cursor->Siguiente();
+    return ConReconexion([&](Conexion& conexion) {
+        const bool esTexto = tipo == Ado::TipoTexto;
+        const QString nombreTabla = conexion.NombreTabla(tabla);
+        QString sql = esTexto ? QStringLiteral("SELECT 1 FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(nombreTabla, columna)
+                              : QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(nombreTabla, columna);
+        if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condicion);
+        const QVariant buscado = esTexto ? QVariant(QuitarEspacios(valor.toString())) : valor;
+        return conexion.AbrirCursor(sql, {buscado})->Siguiente();
+    });
+}
+
+QString ClsDatos::NombreTabla(const QString& tabla) {
+    return ConReconexion([&](Conexion& conexion) { return conexion.NombreTabla(tabla); });
 }
 
 QString ClsDatos::EnlaceConsultas() const {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class Conexion;
 class Recordset;
@@ -39,6 +40,19 @@ public:
     // The open connection; error 5 when there is none.
     virtual Conexion& ConexionAbierta();
 
+    // Sets the command time-out of the open connection (Conexion::TiempoComando)
+    // and keeps it for a connection opened again.
+    void TiempoComando(int segundos);
+
+    // The name under which the database stores `tabla` (Conexion::NombreTabla).
+    virtual QString NombreTabla(const QString& tabla);
+
+    // The operations below reach the database. When one of them fails
+    // because the server went away (and came back) since the last one, the
+    // connection is opened again, once, and the operation runs again there;
+    // when that cannot be done, the failure says so. Never inside a
+    // transaction: that is lost with the connection.
+
     // Opens `rs` on `fuente`: a query (its rows are read forward) or a bare
     // table name (new rows are added to it). `parametros` are bound to the
     // query's placeholders in order.
@@ -67,10 +81,15 @@ private:
     bool HayConexion() const;
     void ConectarSqlite();
     void ConectarOdbc();
+    void Reconectar();
+    template <typename Operacion>
+    auto ConReconexion(Operacion operacion);
 
     QString servidor_, baseDatos_, usuario_, clave_;
     QString motivo_;
     std::unique_ptr<Conexion> conexion_;
+    std::optional<int> tiempoComando_;
+    bool conexionPerdida_ = false;
 };
 
 ClsDatos& ObjDatos();

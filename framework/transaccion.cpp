@@ -2,6 +2,7 @@
 
 #include "framework/conexion.h"
 #include "framework/error_sistema.h"
+#include "framework/motor_datos.h"
 
 namespace {
 const QString MarcaTransaccion = QStringLiteral("utl_transaccion");
@@ -12,7 +13,7 @@ Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion), conMarca_(co
     conexion_.IniciarTransaccion();
     if (!conMarca_) return;
     try {
-        conexion_.Ejecutar(QStringLiteral("SAVEPOINT ") + MarcaTransaccion);
+        conexion_.Motor().PonerPuntoGuardado(MarcaTransaccion);
     } catch (...) {
         try { conexion_.DeshacerTransaccion(); } catch (...) {}
         throw;
@@ -32,7 +33,7 @@ Transaccion::~Transaccion() {
 void Transaccion::Confirmar() {
     if (conMarca_ && !marcaLiberada_) {
         try {
-            conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaTransaccion);
+            conexion_.Motor().LiberarPuntoGuardado(MarcaTransaccion);
         } catch (const ErrorSistema& error) {
             throw TransaccionPerdida::Por(error);
         }
@@ -44,7 +45,7 @@ void Transaccion::Confirmar() {
 }
 
 PuntoGuardado::PuntoGuardado(Conexion& conexion) : conexion_(conexion) {
-    conexion_.Ejecutar(QStringLiteral("SAVEPOINT ") + MarcaOperacion);
+    conexion_.Motor().PonerPuntoGuardado(MarcaOperacion);
 }
 
 PuntoGuardado::~PuntoGuardado() {
@@ -59,7 +60,7 @@ void PuntoGuardado::Liberar() {
     if (!abierto_) return;
     abierto_ = false;
     try {
-        conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaOperacion);
+        conexion_.Motor().LiberarPuntoGuardado(MarcaOperacion);
     } catch (const ErrorSistema& error) {
         throw TransaccionPerdida::Por(error);
     }
@@ -69,8 +70,8 @@ void PuntoGuardado::Deshacer() {
     if (!abierto_) return;
     abierto_ = false;
     try {
-        conexion_.Ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + MarcaOperacion);
-        conexion_.Ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + MarcaOperacion);
+        conexion_.Motor().VolverAPuntoGuardado(MarcaOperacion);
+        conexion_.Motor().LiberarPuntoGuardado(MarcaOperacion);
     } catch (const ErrorSistema& error) {
         throw TransaccionPerdida::Por(error);
     }

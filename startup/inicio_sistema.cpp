@@ -88,7 +88,7 @@ void Inicio_Sistema() {
             bool sigueSinConexion = true;
             PasoInicio([&] { sigueSinConexion = !ObjDatos().Conectado(); });
             if (sigueSinConexion) TerminarSinConexion(valores.clave);
-            PasoInicio([&] { ObjDatos().ConexionAbierta().TiempoComando(360); });
+            PasoInicio([&] { ObjDatos().TiempoComando(360); });
         }
 
         PasoInicio([&] { ObjArranque().Arrancar(carpetaAplicacion); });

@@ -3,6 +3,7 @@
 #include "framework/cursor_odbc.h"
 #include "framework/cursor_qt.h"
 #include "framework/error_sistema.h"
+#include "framework/motor_postgres.h"
 #include "support/base_prueba.h"
 #include "support/impresion_qt.h"
 
@@ -65,7 +66,7 @@ protected:
         base.setPassword(qEnvironmentVariable("UTL_TEST_PG_PASSWORD"));
         ASSERT_TRUE(base.open()) << base.lastError().text().toStdString();
         conexion.emplace(kConexion);
-        ASSERT_TRUE(conexion->EsPostgreSql());
+        ASSERT_NE(dynamic_cast<MotorPostgres*>(&conexion->Motor()), nullptr);
     }
 
     void TearDown() override {

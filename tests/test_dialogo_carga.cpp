@@ -54,7 +54,13 @@ public:
     }
 };
 
-const QString kAbrirInterfaces = QStringLiteral("AbrirRecordset SELECT * FROM V_TA_INTERFACES 2 3 -1");
+// The header table named as the database stores it (PostgreSQL folds it to
+// lower case).
+QString AbrirInterfaces() {
+    return QStringLiteral("AbrirRecordset SELECT * FROM %1 2 3 -1")
+        .arg(ObjDatos().Conectado() ? ObjDatos().NombreTabla(QStringLiteral("V_TA_INTERFACES"))
+                                    : QStringLiteral("V_TA_INTERFACES"));
+}
 const QString kAjustar = QStringLiteral("AjustarFormulario FrmUtlInterf false");
 
 // The framework objects replaced by ones that note what they are asked,
@@ -104,14 +110,14 @@ TEST_P(CargaDeLaVentana, ArrancaAjustaYLlenaLaListaEnEseOrden) {
     const QStringList& bitacora = Bitacora();
     const qsizetype arranque = bitacora.indexOf(QStringLiteral("Arrancar"));
     const qsizetype ajuste = bitacora.indexOf(kAjustar);
-    const qsizetype lista = bitacora.indexOf(kAbrirInterfaces);
+    const qsizetype lista = bitacora.indexOf(AbrirInterfaces());
     ASSERT_GE(arranque, 0) << bitacora.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(ajuste, 0) << bitacora.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(lista, 0) << bitacora.join(QLatin1Char('\n')).toStdString();
     EXPECT_LT(arranque, ajuste);
     EXPECT_LT(ajuste, lista);
     EXPECT_EQ(bitacora.count(kAjustar), 1);
-    EXPECT_EQ(bitacora.count(kAbrirInterfaces), 1);
+    EXPECT_EQ(bitacora.count(AbrirInterfaces()), 1);
 
     ASSERT_EQ(Lista().count(), 2);
     EXPECT_EQ(Lista().item(0)->text(), QStringLiteral("VENTAS"));
@@ -147,7 +153,7 @@ TEST(CargaSinConexion, ElInicioTerminaElProgramaYNadaMasCorre) {
 
     EXPECT_EQ(operadorGuionado.Eventos(QStringLiteral("Terminar")), QStringList({QStringLiteral("Terminar 1")}));
     EXPECT_FALSE(Bitacora().contains(kAjustar)) << Bitacora().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(Bitacora().contains(kAbrirInterfaces));
+    EXPECT_FALSE(Bitacora().contains(AbrirInterfaces()));
     EXPECT_FALSE(ventana.isVisible());
     RestaurarObjetos();
 }

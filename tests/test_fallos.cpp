@@ -5,7 +5,9 @@
 
 #include "copy/copia_estructura.h"
 #include "copy/tablas_interface.h"
+#include "framework/error_sistema.h"
 #include "framework/obj_datos.h"
+#include "framework/recordset.h"
 #include "framework/operador.h"
 #include "support/interfaces_prueba.h"
 #include "support/operador_guionado.h"
@@ -134,10 +136,16 @@ protected:
         detenido_ = true;
     }
 
-    void Reanudar() {
+    // Starts the server again; the program's connection is left as it is.
+    void ReanudarServidor() {
         if (!detenido_) return;
         detenido_ = false;
         ASSERT_EQ(Script("resume"), 0);
+    }
+
+    void Reanudar() {
+        if (!detenido_) return;
+        ReanudarServidor();
         ConectarServidor();
     }
 
@@ -199,6 +207,68 @@ TEST_P(ServidorDetenido, WhileTheWindowWaitsTheNextCopyReportsTheLostConnection)
     EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Anulada);
     EXPECT_EQ(operador.Eventos(QStringLiteral("Error Actualizar_Datos")).size(), 1);
     EXPECT_FALSE(operador.terminado);  // the program keeps running
+}
+
+// The window's next operation after the server came back opens the
+// connection again by itself: the operator sees nothing of it.
+TEST_P(ServidorDetenido, AfterTheServerComesBackTheNextCopyReconnectsByItself) {
+    Sembrar(Origen, 2);
+    Detener();
+    ReanudarServidor();
+    const ResultadoCopia resultado = CopiarEstructura(Origen, Destino, SiExisteNombre::Preguntar);
+    EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
+    EXPECT_TRUE(operador.Eventos(QStringLiteral("Error ")).isEmpty()) << operador.Eventos(QStringLiteral("Error ")).join('\n').toStdString();
+    EsperarCopiaIgual(Origen, Destino);
+}
+
+TEST_P(ServidorDetenido, AfterTheServerComesBackTheListIsReadAgain) {
+    Sembrar(Origen, 1);
+    Detener();
+    ReanudarServidor();
+    Recordset lista;
+    ObjDatos().AbrirRecordset(lista, ConsultaListaInterfaces(), Ado::CursorDinamico, Ado::BloqueoOptimista,
+                              Ado::ComandoSinEspecificar);
+    ASSERT_FALSE(lista.FinDatos());
+    EXPECT_EQ(lista.Valor(QStringLiteral("Nombre")).toString(), Origen);
+}
+
+// A copy cut short by the server: nothing of it is stored, and once the
+// server is back the operator's next copy works without a restart.
+TEST_P(ServidorDetenido, AfterACopyCutShortTheNextOneWorksOnceTheServerIsBack) {
+    SembrarGrande(Origen, FilasPorTabla);
+    const QStringList antes = TodoElContenido();
+    operador.registrarAvances = false;
+    operador.alAvanzar = [this](long avance) {
+        if (avance == FilasPorTabla) Detener();
+    };
+    operador.respuestasError = {Respuesta::Anular};
+    EXPECT_EQ(CopiarEstructura(Origen, Destino, SiExisteNombre::Preguntar).fin, ResultadoCopia::Fin::Anulada);
+    ReanudarServidor();
+
+    operador.alAvanzar = nullptr;
+    const ResultadoCopia otra = CopiarEstructura(Origen, Destino, SiExisteNombre::Preguntar);
+    EXPECT_EQ(otra.fin, ResultadoCopia::Fin::Copiada);
+    EXPECT_EQ(operador.Eventos(QStringLiteral("Error ")).size(), 1);  // the first copy's only
+    EXPECT_EQ(CuantasEnTotal(Destino), 1 + 4LL * FilasPorTabla);
+    BorrarInterface(Destino);
+    ComprobarNadaPerdido(antes);
+}
+
+// Down it stays: the reconnection is tried once, and the operator is told.
+TEST_P(ServidorDetenido, WhileTheServerStaysDownEachOperationTriesOnceAndReports) {
+    Detener();
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            ObjDatos().ExisteRegistro(QStringLiteral("V_ta_interfaces"), Destino, QStringLiteral("nombre"));
+            ADD_FAILURE() << "no error with the server down";
+        } catch (const ErrorSistema& error) {
+            EXPECT_TRUE(error.Descripcion().contains(QStringLiteral("Se perdió la conexión")) ||
+                        error.Descripcion().contains(QStringLiteral("No hay conexión")))
+                << error.Descripcion().toStdString();
+        }
+    }
+    ReanudarServidor();
+    EXPECT_FALSE(ObjDatos().ExisteRegistro(QStringLiteral("V_ta_interfaces"), Destino, QStringLiteral("nombre")));
 }
 
 INSTANTIAR_EN_SERVIDORES(ServidorDetenido);

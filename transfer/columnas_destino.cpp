@@ -1,5 +1,6 @@
 #include "transfer/columnas_destino.h"
 
+#include "framework/conexion.h"
 #include "framework/obj_datos.h"
 #include "framework/recordset.h"
 
@@ -13,7 +14,8 @@ int ColumnasDestino::Indice(const QString& nombre) const {
 ColumnasDestino LeerColumnasDestino(const QString& tabla) {
     // A query that returns no row still tells the columns and their types.
     Recordset rs;
-    ObjDatos().AbrirRecordset(rs, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabla), Ado::CursorSoloAdelante,
+    const QString nombre = ObjDatos().ConexionAbierta().NombreTabla(tabla);  // as the database stores it
+    ObjDatos().AbrirRecordset(rs, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(nombre), Ado::CursorSoloAdelante,
                               Ado::BloqueoSoloLectura, Ado::ComandoSinEspecificar);
     ColumnasDestino columnas;
     for (int i = 0; i < rs.CantidadCampos(); ++i) {

@@ -4,6 +4,7 @@
 #include "framework/error_sistema.h"
 #include "framework/obj_datos.h"
 #include "framework/recordset.h"
+#include "transfer/motor_conexion.h"
 
 #include <QHash>
 
@@ -13,7 +14,8 @@ namespace {
 QHash<QString, QString> Catalogo(Conexion& conexion, const QString& tabla) {
     QHash<QString, QString> tipos;
     Recordset rs;
-    if (conexion.EsSqlite()) {
+    const QString motor = NombreMotor(conexion);
+    if (motor == QLatin1String("SQLite")) {
         ObjDatos().AbrirRecordset(rs, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"),
                                   Ado::CursorSoloAdelante, Ado::BloqueoSoloLectura, Ado::ComandoSinEspecificar,
                                   {tabla});
@@ -21,7 +23,10 @@ QHash<QString, QString> Catalogo(Conexion& conexion, const QString& tabla) {
             tipos.insert(rs.Valor(0).toString().trimmed().toLower(), rs.Valor(1).toString());
         return tipos;
     }
-    const QString esquema = conexion.EsPostgreSql() ? QStringLiteral(" AND table_schema = current_schema()") : QString();
+    // The tables of the connection's own schema (or database) only.
+    const QString esquema = motor == QLatin1String("PostgreSQL") ? QStringLiteral(" AND table_schema = current_schema()")
+                            : motor == QLatin1String("MariaDB")  ? QStringLiteral(" AND table_schema = DATABASE()")
+                                                                 : QString();
     ObjDatos().AbrirRecordset(
         rs,
         QStringLiteral("SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale "

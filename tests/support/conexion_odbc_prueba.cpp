@@ -2,6 +2,7 @@
 
 #include "support/base_prueba.h"
 
+#include "framework/motores.h"
 #include "framework/cursor_odbc.h"
 #include "framework/error_sistema.h"
 
@@ -33,7 +34,7 @@ void ConexionOdbcPrueba::Abrir(MotorOdbc motor) {
     base.setPassword(qEnvironmentVariable(servidor.variableClave));
     ASSERT_TRUE(base.open()) << base.lastError().text().toStdString();
     conexion.emplace(kConexion);
-    ASSERT_EQ(conexion->EsPostgreSql(), !EsMariaDb());
+    ASSERT_EQ(NombreProducto(conexion->Base()).contains(QLatin1String("PostgreSQL")), !EsMariaDb());
     perfil = CursorOdbc::PerfilDe(*conexion);
 }
 

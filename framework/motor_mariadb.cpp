@@ -1,0 +1,76 @@
+#include "framework/motor_mariadb.h"
+
+#include "framework/conexion.h"
+#include "framework/cursor.h"
+#include "framework/error_sistema.h"
+
+#include <algorithm>
+
+namespace {
+// The lock that holds one interface name. Names that the default collation
+// takes as equal ('ventas', 'VENTAS', 'VÉNTAS') share it, as they share a
+// row of the header table. The name of a lock is at most 64 characters.
+const QString LockDelNombre = QStringLiteral(
+    "CONCAT('utlinterf.', MD5(WEIGHT_STRING(CONVERT(? USING utf8mb4) COLLATE utf8mb4_general_ci)))");
+}  // namespace
+
+bool MotorMariaDb::Reconoce(const QString& nombreMotor) {
+    return nombreMotor.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive) ||
+           nombreMotor.contains(QLatin1String("MySQL"), Qt::CaseInsensitive);
+}
+
+QString MotorMariaDb::OpcionesConexion() {
+    return QStringLiteral(";CHARSET=utf8mb4");
+}
+
+MotorMariaDb::MotorMariaDb(const Conexion& conexion) : MotorOdbc(conexion) {}
+
+void MotorMariaDb::ConfirmarTransaccion() {
+    try {
+        MotorOdbc::ConfirmarTransaccion();
+    } catch (...) {
+        SoltarNombre();
+        throw;
+    }
+    SoltarNombre();
+}
+
+void MotorMariaDb::DeshacerTransaccion() {
+    try {
+        MotorOdbc::DeshacerTransaccion();
+    } catch (...) {
+        SoltarNombre();
+        throw;
+    }
+    SoltarNombre();
+}
+
+void MotorMariaDb::ReservarNombre(const QString& nombre) {
+    // GET_LOCK waits at most the command time-out; it answers 1 once the
+    // lock is held, 0 when the wait ran out.
+    const std::unique_ptr<Cursor> cursor = AbrirCursor(
+        QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(LockDelNombre).arg(std::max(conexion_.TiempoComando(), 0)),
+        {nombre});
+    const bool retenido = cursor->Siguiente() && cursor->Valor(0).toInt() == 1;
+    if (!retenido)
+        throw ErrorSistema(NumeroError::BaseDatos,
+                           QStringLiteral("Otra copia a la Interface «%1» sigue en curso; se agotó la espera.")
+                               .arg(nombre));
+    nombreRetenido_ = true;
+}
+
+void MotorMariaDb::SoltarNombre() {
+    if (!nombreRetenido_) return;
+    nombreRetenido_ = false;
+    try {
+        Ejecutar(QStringLiteral("DO RELEASE_ALL_LOCKS()"), {});
+    } catch (const ErrorSistema&) {
+        // A lock of a session that has gone away is gone with it.
+    }
+}
+
+void MotorMariaDb::TiempoComando(int segundos) {
+    // A statement waits for a row lock up to innodb_lock_wait_timeout
+    // (50 s unless the server says otherwise), then fails alone.
+    Ejecutar(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(std::max(segundos, 1)), {});
+}

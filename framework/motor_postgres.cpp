@@ -1,0 +1,69 @@
+#include "framework/motor_postgres.h"
+
+#include "framework/conexion.h"
+#include "framework/cursor_odbc.h"
+#include "framework/insercion_postgres.h"
+#include "framework/perfil_odbc_postgres.h"
+
+#include <QSqlQuery>
+
+bool MotorPostgres::Reconoce(const QString& nombreMotor) {
+    return nombreMotor.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+}
+
+// psqlODBC's rollback level, a setting of the data source, decides what a
+// failed statement does to the transaction: at level 2 the driver wraps
+// every statement in a savepoint of its own, and releasing that releases
+// the program's savepoints too; at level 1 it silently rolls back the whole
+// transaction. The program guards its statements with savepoints of its
+// own, so it asks the driver for level 0, which leaves them alone. Values
+// travel apart from the statement text (the server's own parameters), so a
+// batch of rows is neither escaped by the driver nor scanned by the
+// server's parser. The program runs every statement directly: the driver
+// names a plan only for a prepared statement, and a named plan is dropped
+// only while the transaction is sound; one left behind by a failure
+// collides with a later one.
+QString MotorPostgres::OpcionesConexion() {
+    return QStringLiteral(";Protocol=7.4-0;UseServerSidePrepare=1");
+}
+
+MotorPostgres::MotorPostgres(const Conexion& conexion) : MotorOdbc(conexion) {}
+
+std::unique_ptr<Insercion> MotorPostgres::AbrirInsercion(const QString& tabla) {
+    return std::make_unique<InsercionPostgres>(conexion_, tabla);
+}
+
+void MotorPostgres::ReservarNombre(const QString& nombre) {
+    // Two programs copying to the same name wait for each other here, so the
+    // second one sees the first one's interface once it is committed.
+    Ejecutar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(LOWER(?)))"), {nombre});
+}
+
+void MotorPostgres::TiempoComando(int segundos) {
+    Ejecutar(QStringLiteral("SET statement_timeout = %1").arg(qint64(segundos) * 1000), {});
+}
+
+void MotorPostgres::TrasFallo(bool enTransaccion) {
+    // Outside the program's own transaction psqlODBC still runs queries
+    // inside transactions of its own (its cursors need one); after a failure
+    // that transaction refuses every later statement until it is rolled
+    // back. The driver's own rollback call does not reach the server here,
+    // since the program has no transaction open; the statement does. At
+    // worst the server answers that there was nothing to undo.
+    if (enTransaccion) return;
+    QSqlQuery(conexion_.Base()).exec(QStringLiteral("ROLLBACK"));
+}
+
+bool MotorPostgres::TextoEnUtf8() const {
+    // Asked at connection time, while no transaction is open that a refusal
+    // could spoil.
+    QSqlQuery consulta(conexion_.Base());
+    if (consulta.exec(QStringLiteral("SELECT pg_client_encoding()")) && consulta.next())
+        return consulta.value(0).toString().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+    QSqlQuery(conexion_.Base()).exec(QStringLiteral("ROLLBACK"));
+    return false;  // the driver's conversion, then
+}
+
+PerfilOdbc MotorPostgres::Perfil() const {
+    return PerfilOdbcPostgres(conexion_.TextoEnUtf8());
+}

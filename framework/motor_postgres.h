@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/motor_odbc.h"
+
+// PostgreSQL through psqlODBC.
+class MotorPostgres : public MotorOdbc {
+public:
+    static bool Reconoce(const QString& nombreMotor);
+    // What the program asks of psqlODBC beyond the data source's settings.
+    static QString OpcionesConexion();
+
+    explicit MotorPostgres(const Conexion& conexion);
+
+    std::unique_ptr<Insercion> AbrirInsercion(const QString& tabla) override;
+
+    // A failed statement spoils the whole transaction unless it ran under a
+    // savepoint.
+    bool NecesitaPuntosGuardado() const override { return true; }
+    bool AdmitePuntosGuardado() const override { return true; }
+
+    void ReservarNombre(const QString& nombre) override;
+    void TiempoComando(int segundos) override;
+    void TrasFallo(bool enTransaccion) override;
+    bool TextoEnUtf8() const override;
+    PerfilOdbc Perfil() const override;
+};
