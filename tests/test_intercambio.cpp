@@ -323,9 +323,11 @@ TEST_P(Intercambio, TheDocumentedExampleImports) {
     EXPECT_EQ(cabecera[0][4].toString(), QStringLiteral("Cobros de clientes (ñandú)"));
     EXPECT_EQ(cabecera[0][5].toString(), QString());  // a column the file lacks: Null, then its empty value
     EXPECT_FALSE(cabecera[0][5].isNull());
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT FORMATO FROM V_TA_INTERFACES_DETALLE WHERE INTERFACE = 'EJEMPLO' AND ORDEN = 1"))
-                  .toString(),
-              QStringLiteral("X(10)     "));
+    // CHAR(10): padded where the engine keeps the padding (MariaDB reads it without).
+    QString formato =
+        Escalar(QStringLiteral("SELECT FORMATO FROM V_TA_INTERFACES_DETALLE WHERE INTERFACE = 'EJEMPLO' AND ORDEN = 1")).toString();
+    EXPECT_TRUE(formato == QStringLiteral("X(10)     ") || (motor() == Motor::MariaDb && formato == QStringLiteral("X(10)")))
+        << formato.toStdString();
     EXPECT_EQ(Escalar(QStringLiteral("SELECT VALOR FROM V_TA_INTERFACES_FILTROS WHERE NOMBRE_INTERFACE = 'EJEMPLO'")).toString(),
               QStringLiteral("'0';--"));
 }
