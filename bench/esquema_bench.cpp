@@ -4,8 +4,8 @@
 #include "framework/error_sistema.h"
 #include "framework/obj_datos.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "framework/cursor.h"
+
 #include <QStringList>
 #include <stdexcept>
 
@@ -30,13 +30,13 @@ void Ejecutar(const QString& sql, const QVariantList& parametros = {}) {
 }
 
 long long Escalar(const QString& sql, const QVariantList& parametros) {
-    QSqlQuery consulta(Abierta().Base());
-    consulta.setForwardOnly(true);
-    if (!consulta.prepare(sql)) throw std::runtime_error((sql + QStringLiteral(": ") + consulta.lastError().text()).toStdString());
-    for (const QVariant& valor : parametros) consulta.addBindValue(valor);
-    if (!consulta.exec() || !consulta.next())
-        throw std::runtime_error((sql + QStringLiteral(": ") + consulta.lastError().text()).toStdString());
-    return consulta.value(0).toLongLong();
+    try {
+        const std::unique_ptr<Cursor> cursor = Abierta().AbrirCursor(sql, parametros);
+        if (!cursor->Siguiente()) throw std::runtime_error((sql + QStringLiteral(": no row")).toStdString());
+        return cursor->Valor(0).toLongLong();
+    } catch (const ErrorSistema& error) {
+        throw std::runtime_error(error.TextoCompleto().toStdString());
+    }
 }
 
 // Begins a transaction; rolls it back unless committed.
@@ -162,6 +162,7 @@ EsquemaBench::EsquemaBench(MotorBench motor) : motor_(motor) {
 
 QString EsquemaBench::Fecha(const QString& dias) const {
     if (motor_ == MotorBench::Sqlite) return QStringLiteral("date('2020-01-01', '+' || (%1) || ' days')").arg(dias);
+    if (motor_ == MotorBench::MariaDb) return QStringLiteral("DATE_ADD(DATE '2020-01-01', INTERVAL (%1) DAY)").arg(dias);
     return QStringLiteral("(DATE '2020-01-01' + (%1))").arg(dias);
 }
 
@@ -174,6 +175,7 @@ std::array<long long, 5> EsquemaBench::FilasPorTabla(long long hijas) {
 }
 
 void EsquemaBench::Crear() const {
+    if (motor_ == MotorBench::MariaDb) Ejecutar(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',PIPES_AS_CONCAT')"));
     Eliminar();
     for (const TablaBench& tabla : tablas_) {
         QStringList definiciones{tabla.clave + QStringLiteral(" VARCHAR(255)")};
@@ -196,6 +198,13 @@ void EsquemaBench::Llenar(const TablaBench& tabla, const QString& valorClave, lo
     if (motor_ == MotorBench::Sqlite)
         Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                 "INSERT INTO %2 (%3) SELECT %4 FROM n")
+                     .arg(filas)
+                     .arg(tabla.tabla, columnas, seleccion),
+                 parametros);
+    else if (motor_ == MotorBench::MariaDb)
+        // The sequence engine's table of the numbers 1 to N; || joins texts
+        // under PIPES_AS_CONCAT, which the bench's own session turns on.
+        Ejecutar(QStringLiteral("INSERT INTO %2 (%3) SELECT %4 FROM (SELECT seq AS i FROM seq_1_to_%1) AS n")
                      .arg(filas)
                      .arg(tabla.tabla, columnas, seleccion),
                  parametros);

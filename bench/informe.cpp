@@ -264,7 +264,7 @@ void ImprimirDistancia(QTextStream& salida, const std::vector<ResultadoMotor>& r
 }  // namespace
 
 double RazonObjetivo(MotorBench motor) {
-    return motor == MotorBench::Sqlite ? 2.0 : 5.0;
+    return motor == MotorBench::Postgres ? 5.0 : 2.0;
 }
 
 QStringList ImprimirInforme(const std::vector<ResultadoMotor>& resultados, int rondas) {

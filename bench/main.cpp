@@ -1,8 +1,8 @@
 // utlbench: how fast the structure copy is against the database's own
 // INSERT ... SELECT, how much memory it takes, and how fast the list of
-// interfaces loads, on SQLite and on PostgreSQL over ODBC.
+// interfaces loads, on SQLite and on PostgreSQL and MariaDB over ODBC.
 //
-//   utlbench [--rows 10000,100000] [--rounds 3] [--list 100000] [--engines sqlite,postgres]
+//   utlbench [--rows 10000,100000] [--rounds 3] [--list 100000] [--engines sqlite,postgres,mariadb]
 //
 // PostgreSQL is measured on the ODBC data source named by UTL_TEST_PG_DSN
 // (user UTL_TEST_PG_USER, password UTL_TEST_PG_PASSWORD); without it, it is
@@ -28,12 +28,13 @@
 namespace {
 
 const char* const Uso =
-    "usage: utlbench [--rows 10000,100000] [--rounds 3] [--list 100000] [--engines sqlite,postgres]\n"
+    "usage: utlbench [--rows 10000,100000] [--rounds 3] [--list 100000] [--engines sqlite,postgres,mariadb]\n"
     "                [--distance on|off]\n"
     "  --rows     child rows of the copied interface, one measurement per value\n"
     "  --rounds   rounds per measurement; the table shows their median\n"
     "  --list     interfaces in the list whose loading is timed (0: none)\n"
-    "  --engines  sqlite, postgres (PostgreSQL needs UTL_TEST_PG_DSN, UTL_TEST_PG_USER, UTL_TEST_PG_PASSWORD)\n"
+    "  --engines  sqlite, postgres, mariadb (PostgreSQL needs UTL_TEST_PG_DSN, UTL_TEST_PG_USER,\n"
+    "             UTL_TEST_PG_PASSWORD; MariaDB UTL_TEST_MARIA_DSN, UTL_TEST_MARIA_USER, UTL_TEST_MARIA_PASSWORD)\n"
     "  --distance on|off: also time the copy and `utlinterf --list` through a loopback relay that adds\n"
     "             2.5 ms each way (ODBC engines; on by default)\n";
 
@@ -93,10 +94,12 @@ int Principal(int argc, char** argv) {
     QStringList notas;
     for (MotorBench motor : opciones->motores) {
         QString destino = QDir(carpeta.path()).filePath(QStringLiteral("bench.db"));
-        if (motor == MotorBench::Postgres) {
-            destino = qEnvironmentVariable("UTL_TEST_PG_DSN");
+        if (motor != MotorBench::Sqlite) {
+            const char* variable = VariablesDe(motor).dsn;
+            destino = qEnvironmentVariable(variable);
             if (destino.isEmpty()) {
-                notas << QStringLiteral("postgres: skipped, UTL_TEST_PG_DSN is not set (scripts/bench.sh starts a server)");
+                notas << QStringLiteral("%1: skipped, %2 is not set (scripts/bench.sh starts a server)")
+                             .arg(NombreMotor(motor), QLatin1String(variable));
                 continue;
             }
         }

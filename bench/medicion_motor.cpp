@@ -4,10 +4,11 @@
 #include "bench/esquema_bench.h"
 #include "bench/proceso_hijo.h"
 #include "framework/conexion.h"
+#include "framework/cursor.h"
+#include "framework/error_sistema.h"
 #include "framework/obj_datos.h"
 
 #include <QFile>
-#include <QSqlQuery>
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -21,9 +22,15 @@ void Aviso(const QString& texto) {
 
 QString VersionMotor(MotorBench motor) {
     if (motor == MotorBench::Sqlite) return QStringLiteral("SQLite %1").arg(QLatin1String(sqlite3_libversion()));
-    QSqlQuery consulta(ObjDatos().ConexionAbierta().Base());
-    if (!consulta.exec(QStringLiteral("SHOW server_version")) || !consulta.next()) return QStringLiteral("PostgreSQL");
-    return QStringLiteral("PostgreSQL %1 over ODBC").arg(consulta.value(0).toString());
+    const QString producto = motor == MotorBench::Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("MariaDB");
+    try {
+        const std::unique_ptr<Cursor> version =
+            ObjDatos().ConexionAbierta().AbrirCursor(QStringLiteral("SELECT VERSION()"));
+        if (version->Siguiente()) return QStringLiteral("%1 over ODBC: %2").arg(producto, version->Valor(0).toString());
+    } catch (const ErrorSistema&) {
+        // The version is only a label of the report.
+    }
+    return producto;
 }
 
 void CrearArchivoSqlite(const QString& ruta) {

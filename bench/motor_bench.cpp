@@ -5,21 +5,42 @@
 #include <stdexcept>
 
 QString NombreMotor(MotorBench motor) {
-    return motor == MotorBench::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
+    switch (motor) {
+    case MotorBench::Sqlite:
+        return QStringLiteral("sqlite");
+    case MotorBench::Postgres:
+        return QStringLiteral("postgres");
+    case MotorBench::MariaDb:
+        return QStringLiteral("mariadb");
+    }
+    return {};
+}
+
+VariablesServidor VariablesDe(MotorBench motor) {
+    switch (motor) {
+    case MotorBench::Postgres:
+        return {"UTL_TEST_PG_DSN", "UTL_TEST_PG_USER", "UTL_TEST_PG_PASSWORD"};
+    case MotorBench::MariaDb:
+        return {"UTL_TEST_MARIA_DSN", "UTL_TEST_MARIA_USER", "UTL_TEST_MARIA_PASSWORD"};
+    case MotorBench::Sqlite:
+        break;
+    }
+    return {"", "", ""};
 }
 
 std::optional<MotorBench> MotorDeNombre(const QString& nombre) {
     if (nombre == QLatin1String("sqlite")) return MotorBench::Sqlite;
     if (nombre == QLatin1String("postgres")) return MotorBench::Postgres;
+    if (nombre == QLatin1String("mariadb")) return MotorBench::MariaDb;
     return std::nullopt;
 }
 
 QString UsuarioBench(MotorBench motor) {
-    return motor == MotorBench::Postgres ? qEnvironmentVariable("UTL_TEST_PG_USER") : QString();
+    return motor == MotorBench::Sqlite ? QString() : qEnvironmentVariable(VariablesDe(motor).usuario);
 }
 
 QString ClaveBench(MotorBench motor) {
-    return motor == MotorBench::Postgres ? qEnvironmentVariable("UTL_TEST_PG_PASSWORD") : QString();
+    return motor == MotorBench::Sqlite ? QString() : qEnvironmentVariable(VariablesDe(motor).clave);
 }
 
 void ConectarBench(MotorBench motor, const QString& destino) {

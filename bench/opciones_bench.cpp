@@ -40,7 +40,7 @@ std::optional<OpcionesBench> OpcionesBench::Leer(const QStringList& argumentos, 
             for (const QString& parte : valor.split(u',', Qt::SkipEmptyParts)) {
                 const std::optional<MotorBench> motor = MotorDeNombre(parte);
                 if (!motor) {
-                    error = QStringLiteral("unknown engine %1 (sqlite, postgres)").arg(parte);
+                    error = QStringLiteral("unknown engine %1 (sqlite, postgres, mariadb)").arg(parte);
                     return std::nullopt;
                 }
                 opciones.motores.push_back(*motor);

@@ -14,7 +14,7 @@ struct OpcionesBench {
     std::vector<long long> tamanos{10000, 100000};  // child rows of the copied interface
     int rondas = 3;
     long long cabecerasLista = 100000;              // interfaces in the list; 0 skips the list
-    std::vector<MotorBench> motores{MotorBench::Sqlite, MotorBench::Postgres};
+    std::vector<MotorBench> motores{MotorBench::Sqlite, MotorBench::Postgres, MotorBench::MariaDb};
     bool distancia = true;                          // ODBC engines: measure through the delay relay too
 
     // Nullopt, with the reason in `error`, for an argument it does not know.

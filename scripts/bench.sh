@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark: installs the dependencies (scripts/install-deps.sh), builds
-# utlbench in Release in build-bench/, starts a throwaway PostgreSQL in
-# build-bench/pgtest, runs the benchmark on SQLite and on PostgreSQL over
-# ODBC, and stops the server on every exit.
+# utlbench in Release in build-bench/, starts a throwaway PostgreSQL and
+# MariaDB in build-bench/pgtest and build-bench/mariatest with one private
+# ODBC configuration for both, runs the benchmark on SQLite and on
+# PostgreSQL and MariaDB over ODBC, and stops the servers on every exit.
 #
 #   scripts/bench.sh [utlbench arguments, e.g. --rows 10000,100000 --rounds 3]
 #
@@ -14,12 +15,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 BENCH_DIR="$UTL_ROOT/build-bench"
 PG_DIR="$BENCH_DIR/pgtest"
+MARIA_DIR="$BENCH_DIR/mariatest"
+ODBC_DIR="$BENCH_DIR/odbctest"
 
-stop_pg() {
+stop_servers() {
   bash "$UTL_ROOT/scripts/pg-test-server.sh" stop "$PG_DIR" >/dev/null 2>&1 || true
+  bash "$UTL_ROOT/scripts/mariadb-test-server.sh" stop "$MARIA_DIR" >/dev/null 2>&1 || true
 }
 
-# Ctrl-C or a kill still runs the EXIT trap that stops the server.
+# Ctrl-C or a kill still runs the EXIT trap that stops the servers.
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -31,8 +35,11 @@ cmake -S "$UTL_ROOT" -B "$BENCH_DIR" -DCMAKE_BUILD_TYPE=Release -DUTL_BENCH=ON >
 cmake --build "$BENCH_DIR" -j2 --target utlbench >&2
 
 utl_log "PostgreSQL test server in build-bench/pgtest"
-trap stop_pg EXIT
+trap stop_servers EXIT
 eval "$(bash "$UTL_ROOT/scripts/pg-test-server.sh" start "$PG_DIR")"
+utl_log "MariaDB test server in build-bench/mariatest"
+eval "$(bash "$UTL_ROOT/scripts/mariadb-test-server.sh" start "$MARIA_DIR")"
+eval "$(bash "$UTL_ROOT/scripts/odbc-test-config.sh" "$ODBC_DIR" "$PG_DIR" "$MARIA_DIR")"
 
 utl_log "utlbench $*"
 "$BENCH_DIR/bench/utlbench" "$@"
