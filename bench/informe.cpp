@@ -123,6 +123,67 @@ void ImprimirMemoria(QTextStream& salida, const std::vector<ResultadoMotor>& res
     }
 }
 
+// Export and import of the same rows, each against the copy of the same round.
+constexpr double IntercambioObjetivo = 1.5;
+constexpr long long IntercambioMemoriaKb = 20 * 1024;
+
+std::optional<long long> Mayor(const std::vector<MedidaRonda>& rondas, std::optional<long long> MedidaRonda::*campo) {
+    std::optional<long long> mayor;
+    for (const MedidaRonda& ronda : rondas)
+        if (const auto valor = ronda.*campo) mayor = std::max(mayor.value_or(*valor), *valor);
+    return mayor;
+}
+
+void ImprimirIntercambio(QTextStream& salida, const std::vector<ResultadoMotor>& resultados, QStringList& fallidos) {
+    salida << QStringLiteral("\nExport and import: the interface written to a file (--export's work) and that file "
+                             "written back\nunder a new name (--import's), against the program's copy of the same "
+                             "rows; median times in ms.\nTargets: each at most %1 times the copy; each grows the "
+                             "process by less than %2 MiB.\n\n")
+                  .arg(IntercambioObjetivo)
+                  .arg(IntercambioMemoriaKb / 1024);
+    salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+                  .arg(QStringLiteral("engine"), -9)
+                  .arg(QStringLiteral("rows"), 7)
+                  .arg(QStringLiteral("copy"), 9)
+                  .arg(QStringLiteral("export"), 9)
+                  .arg(QStringLiteral("ratio"), 6)
+                  .arg(QStringLiteral("import"), 9)
+                  .arg(QStringLiteral("ratio"), 6)
+                  .arg(QStringLiteral("export mem"), 11)
+                  .arg(QStringLiteral("import mem"), 11);
+    for (const ResultadoMotor& motor : resultados) {
+        for (const ResultadoMotor::Tamano& tamano : motor.tamanos) {
+            std::vector<qint64> copia, exporta, importa;
+            for (const MedidaRonda& ronda : tamano.rondas) {
+                copia.push_back(ronda.copiaNs);
+                exporta.push_back(ronda.exportaNs);
+                importa.push_back(ronda.importaNs);
+            }
+            const double base = std::max(Mediana(copia), 1.0);
+            const double razonExporta = Mediana(exporta) / base, razonImporta = Mediana(importa) / base;
+            const auto memoriaExporta = Mayor(tamano.rondas, &MedidaRonda::crecimientoExportaKb);
+            const auto memoriaImporta = Mayor(tamano.rondas, &MedidaRonda::crecimientoImportaKb);
+            const auto fallar = [&](const QString& que) {
+                fallidos << QStringLiteral("%1, %2 rows: %3").arg(NombreMotor(motor.motor)).arg(tamano.hijas).arg(que);
+            };
+            if (razonExporta > IntercambioObjetivo) fallar(QStringLiteral("export ratio %1 > %2").arg(razonExporta, 0, 'f', 2).arg(IntercambioObjetivo));
+            if (razonImporta > IntercambioObjetivo) fallar(QStringLiteral("import ratio %1 > %2").arg(razonImporta, 0, 'f', 2).arg(IntercambioObjetivo));
+            if (memoriaExporta && *memoriaExporta >= IntercambioMemoriaKb) fallar(QStringLiteral("export grows by %1").arg(Mib(memoriaExporta)));
+            if (memoriaImporta && *memoriaImporta >= IntercambioMemoriaKb) fallar(QStringLiteral("import grows by %1").arg(Mib(memoriaImporta)));
+            salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+                          .arg(NombreMotor(motor.motor), -9)
+                          .arg(tamano.hijas, 7)
+                          .arg(Ms(Mediana(copia)), 9, 'f', 1)
+                          .arg(Ms(Mediana(exporta)), 9, 'f', 1)
+                          .arg(razonExporta, 6, 'f', 2)
+                          .arg(Ms(Mediana(importa)), 9, 'f', 1)
+                          .arg(razonImporta, 6, 'f', 2)
+                          .arg(Mib(memoriaExporta), 11)
+                          .arg(Mib(memoriaImporta), 11);
+        }
+    }
+}
+
 void ImprimirLista(QTextStream& salida, const std::vector<ResultadoMotor>& resultados, QStringList& fallidos) {
     bool encabezado = false;
     for (const ResultadoMotor& motor : resultados) {
@@ -215,6 +276,7 @@ QStringList ImprimirInforme(const std::vector<ResultadoMotor>& resultados, int r
     salida << u'\n';
     ImprimirCopias(salida, resultados, rondas, fallidos);
     ImprimirMemoria(salida, resultados, fallidos);
+    ImprimirIntercambio(salida, resultados, fallidos);
     ImprimirLista(salida, resultados, fallidos);
     ImprimirDistancia(salida, resultados, fallidos);
     for (const ResultadoMotor& motor : resultados)

@@ -23,21 +23,25 @@ std::optional<long long> MedidaRonda::CrecimientoKb() const {
     return *picoKb - *residenteKb;
 }
 
-// "ronda <copy ns> <sql ns> <copy cpu ns> <sql cpu ns> <rss KiB|-> <peak KiB|-> <0|1>"
+// "ronda <copy ns> <sql ns> <copy cpu ns> <sql cpu ns> <rss KiB|-> <peak KiB|-> <0|1>
+//  <export ns> <import ns> <export growth KiB|-> <import growth KiB|->"
 QString MedidaRonda::ComoLinea() const {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12")
         .arg(Marca)
         .arg(copiaNs)
         .arg(sqlNs)
         .arg(copiaCpuNs)
         .arg(sqlCpuNs)
         .arg(Opcional(residenteKb), Opcional(picoKb))
-        .arg(picoDeLaCopia ? 1 : 0);
+        .arg(picoDeLaCopia ? 1 : 0)
+        .arg(exportaNs)
+        .arg(importaNs)
+        .arg(Opcional(crecimientoExportaKb), Opcional(crecimientoImportaKb));
 }
 
 std::optional<MedidaRonda> MedidaRonda::DeLinea(const QString& linea) {
     const QStringList partes = linea.trimmed().split(u' ', Qt::SkipEmptyParts);
-    if (partes.size() != 8 || partes[0] != Marca) return std::nullopt;
+    if (partes.size() != 12 || partes[0] != Marca) return std::nullopt;
     MedidaRonda medida;
     bool valido = true;
     const auto entero = [&](const QString& texto) {
@@ -53,6 +57,10 @@ std::optional<MedidaRonda> MedidaRonda::DeLinea(const QString& linea) {
     medida.residenteKb = LeerOpcional(partes[5], valido);
     medida.picoKb = LeerOpcional(partes[6], valido);
     medida.picoDeLaCopia = partes[7] == QLatin1String("1");
+    medida.exportaNs = entero(partes[8]);
+    medida.importaNs = entero(partes[9]);
+    medida.crecimientoExportaKb = LeerOpcional(partes[10], valido);
+    medida.crecimientoImportaKb = LeerOpcional(partes[11], valido);
     if (!valido) return std::nullopt;
     return medida;
 }

@@ -4,6 +4,8 @@
 #include "console/consola_ayuda.h"
 #include "console/consola_codigos.h"
 #include "console/consola_copia.h"
+#include "console/consola_exportar.h"
+#include "console/consola_importar.h"
 #include "console/consola_lista.h"
 #include "console/consola_operador.h"
 #include "console/consola_salida.h"
@@ -25,7 +27,12 @@ int Ejecutar(const OrdenConsola& orden, const std::function<void()>& alIniciar) 
         EscribirAviso(QStringLiteral("utlinterf: no hay conexión con la base de datos."));
         return SalidaConsola::BaseDatos;
     }
-    return orden.comando == OrdenConsola::Comando::Listar ? ListarInterfaces() : CopiarDesdeConsola(orden);
+    switch (orden.comando) {
+    case OrdenConsola::Comando::Listar: return ListarInterfaces();
+    case OrdenConsola::Comando::Exportar: return ExportarDesdeConsola(orden);
+    case OrdenConsola::Comando::Importar: return ImportarDesdeConsola(orden);
+    default: return CopiarDesdeConsola(orden);
+    }
 }
 
 // Closes the connection when the command ends, while the application object

@@ -19,6 +19,10 @@ struct Lectura {
     bool simular = false;
     std::optional<QString> origen;
     std::optional<QString> nuevo;
+    std::optional<QString> exportar;
+    std::optional<QString> salida;
+    std::optional<QString> importar;
+    std::optional<QString> como;
     QStringList conexion;
     QString error;
 
@@ -55,13 +59,22 @@ void GuardarValor(Lectura& lectura, std::optional<QString>& destino, const QStri
 // The faults of a set of options that each make sense alone.
 void ComprobarCombinacion(Lectura& lectura) {
     const bool copiar = lectura.origen || lectura.nuevo;
-    if (lectura.listar && copiar) lectura.Falla(QStringLiteral("--list no se puede combinar con --copy ni --to"));
+    const bool exportar = lectura.exportar || lectura.salida;
+    const bool importar = lectura.importar || lectura.como;
+    if (lectura.salida && !lectura.exportar) lectura.Falla(QStringLiteral("--output solo acompaña a --export"));
+    if (lectura.como && !lectura.importar) lectura.Falla(QStringLiteral("--as solo acompaña a --import"));
+    const int transferencias = int(copiar) + int(exportar) + int(importar);
+    const int comandos = int(lectura.listar) + transferencias;
+    if (lectura.listar && transferencias > 0)
+        lectura.Falla(QStringLiteral("--list no se puede combinar con --copy, --export ni --import"));
+    if (transferencias > 1)
+        lectura.Falla(QStringLiteral("--copy, --export e --import no se pueden combinar: una sola a la vez"));
     if (lectura.origen && !lectura.nuevo) lectura.Falla(QStringLiteral("--copy necesita --to NUEVO"));
     if (lectura.nuevo && !lectura.origen) lectura.Falla(QStringLiteral("--to necesita --copy ORIGEN"));
-    if ((lectura.reemplazar || lectura.simular) && !copiar)
-        lectura.Falla(QStringLiteral("--replace y --dry-run solo acompañan a --copy"));
-    if (!lectura.listar && !copiar)
-        lectura.Falla(QStringLiteral("no se indicó qué hacer: --list, --copy, --help o --version"));
+    if ((lectura.reemplazar || lectura.simular) && !copiar && !importar)
+        lectura.Falla(QStringLiteral("--replace y --dry-run solo acompañan a --copy o a --import"));
+    if (comandos == 0)
+        lectura.Falla(QStringLiteral("no se indicó qué hacer: --list, --copy, --export, --import, --help o --version"));
 }
 
 // The connection text must name a database: an "@DbName" entry, closed by
@@ -107,6 +120,10 @@ OrdenConsola AnalizarArgumentos(const QStringList& argumentos) {
         std::optional<QString>* destino = nullptr;
         if (opcion == QLatin1String("--copy")) destino = &lectura.origen;
         else if (opcion == QLatin1String("--to")) destino = &lectura.nuevo;
+        else if (opcion == QLatin1String("--export")) destino = &lectura.exportar;
+        else if (opcion == QLatin1String("--output")) destino = &lectura.salida;
+        else if (opcion == QLatin1String("--import")) destino = &lectura.importar;
+        else if (opcion == QLatin1String("--as")) destino = &lectura.como;
         if (destino == nullptr) {
             lectura.Falla(QStringLiteral("opción desconocida: %1").arg(opcion));
             continue;
@@ -135,9 +152,15 @@ OrdenConsola AnalizarArgumentos(const QStringList& argumentos) {
     ComprobarCombinacion(lectura);
     ComprobarConexion(lectura, orden.conexion);
     orden.errorUso = lectura.error;
-    orden.comando = lectura.listar ? OrdenConsola::Comando::Listar
-                    : lectura.origen ? OrdenConsola::Comando::Copiar
-                                     : OrdenConsola::Comando::Ninguno;
+    orden.comando = lectura.listar     ? OrdenConsola::Comando::Listar
+                    : lectura.origen   ? OrdenConsola::Comando::Copiar
+                    : lectura.exportar ? OrdenConsola::Comando::Exportar
+                    : lectura.importar ? OrdenConsola::Comando::Importar
+                                       : OrdenConsola::Comando::Ninguno;
+    orden.exportar = lectura.exportar.value_or(QString());
+    orden.salida = lectura.salida.value_or(QString());
+    orden.importar = lectura.importar.value_or(QString());
+    orden.como = lectura.como.value_or(QString());
     orden.origen = lectura.origen.value_or(QString());
     orden.nuevo = lectura.nuevo.value_or(QString());
     orden.reemplazar = lectura.reemplazar;

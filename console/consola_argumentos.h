@@ -5,11 +5,15 @@
 
 // What the command line asks for, read from the program's arguments.
 struct OrdenConsola {
-    enum class Comando { Ninguno, Ayuda, Version, Listar, Copiar };
+    enum class Comando { Ninguno, Ayuda, Version, Listar, Copiar, Exportar, Importar };
 
     Comando comando = Comando::Ninguno;
     QString origen;           // --copy: the interface copied, as given
     QString nuevo;            // --to: the name of the copy, as given
+    QString exportar;         // --export: the interface written to a file, as given
+    QString salida;           // --output: the file it is written to ("-" or empty: standard output)
+    QString importar;         // --import: the file read ("-": standard input)
+    QString como;             // --as: the name it is written under (empty: the file's)
     bool reemplazar = false;  // --replace
     bool simular = false;     // --dry-run
     // Every argument that is neither an option nor an option's value, joined

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "copy/filas_origen.h"
 #include "copy/pasos_copia.h"
 #include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
@@ -12,7 +13,7 @@
 CopiaFila::CopiaFila(const TablaInterface& tabla, QString nuevoNombre)
     : tabla_(tabla), nuevoNombre_(std::move(nuevoNombre)) {}
 
-void CopiaFila::Preparar(const Recordset& origen, Recordset& destino, PasosCopia& pasos) {
+void CopiaFila::Preparar(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos) {
     preparada_ = true;
     int cantidad = 0;
     pasos.Paso([&] { cantidad = origen.CantidadCampos(); });
@@ -42,7 +43,7 @@ void CopiaFila::Preparar(const Recordset& origen, Recordset& destino, PasosCopia
     todasEnTabla_ = std::all_of(columnas_.begin(), columnas_.end(), [](const Columna& c) { return c.posicion >= 0; });
 }
 
-QVariant CopiaFila::ValorNuevo(const Columna& columna, const Recordset& origen, int indice) const {
+QVariant CopiaFila::ValorNuevo(const Columna& columna, const FilasOrigen& origen, int indice) const {
     switch (columna.regla) {
     case Regla::Clave:
         return nuevoNombre_;
@@ -57,7 +58,7 @@ QVariant CopiaFila::ValorNuevo(const Columna& columna, const Recordset& origen, 
     return ObjUtiles().ValorNoNulo(origen.Valor(indice), columna.tipo);
 }
 
-Recordset::FilaNueva CopiaFila::Copiar(const Recordset& origen, Recordset& destino, PasosCopia& pasos) {
+Recordset::FilaNueva CopiaFila::Copiar(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos) {
     if (!preparada_) Preparar(origen, destino, pasos);
     if (todasEnTabla_) {
         // Moving a value changes nothing but the new row: all of them in one

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class FilasOrigen;
 class PasosCopia;
 struct TablaInterface;
 
@@ -24,7 +25,7 @@ public:
 
     // The new row made from the current row of `origen`, for the table that
     // `destino` is open on.
-    Recordset::FilaNueva Copiar(const Recordset& origen, Recordset& destino, PasosCopia& pasos);
+    Recordset::FilaNueva Copiar(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos);
 
 private:
     enum class Regla { Clave, Exporta, Valor };
@@ -35,9 +36,9 @@ private:
         QMetaType tipo;
     };
 
-    void Preparar(const Recordset& origen, Recordset& destino, PasosCopia& pasos);
+    void Preparar(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos);
     // The value of the source's column `indice` in the new row.
-    QVariant ValorNuevo(const Columna& columna, const Recordset& origen, int indice) const;
+    QVariant ValorNuevo(const Columna& columna, const FilasOrigen& origen, int indice) const;
 
     const TablaInterface& tabla_;
     QString nuevoNombre_;

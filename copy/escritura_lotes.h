@@ -18,20 +18,23 @@ public:
     // Takes the new row; stores the batch when it is full, or when the row
     // brings other columns than the rows waiting. A row that fails and that
     // the operator chooses to go on without is not counted in Guardadas.
-    void Guardar(Recordset::FilaNueva fila);
+    // `linea`, when not 0, is the row's line in the file it comes from, and
+    // the error of a row the database refuses names it.
+    void Guardar(Recordset::FilaNueva fila, qint64 linea = 0);
     // Stores every row still waiting.
     void Vaciar();
 
     long long Guardadas() const { return guardadas_; }
 
 private:
-    void GuardarUna(const QVariantList& fila);
+    void GuardarUna(const QVariantList& fila, qint64 linea);
 
     Recordset& destino_;
     Conexion& conexion_;
     PasosCopia& pasos_;
     QStringList columnas_;
     QList<QVariantList> filas_;
+    QList<qint64> lineas_;  // one per waiting row, or none at all
     int porLote_ = 1;
     long long guardadas_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "copy/actualizar_datos.h"
 #include "copy/lista_interfaces.h"
 #include "dialog/codigo_tecla.h"
+#include "dialog/menu_intercambio.h"
 #include "dialog/obj_formularios.h"
 #include "dialog/recursos_programa.h"
 #include "framework/obj_utiles.h"
@@ -123,6 +124,8 @@ void FrmUtlInterf::CrearControles() {
     LstCash->setSortingEnabled(false);
     LstCash->setUniformItemSizes(true);
     LstCash->setFont(FuenteLista());
+    // Export and import hang from the list's context menu; the layout stays.
+    new MenuIntercambio(*LstCash, *this, *this);
 
     Image1 = Etiqueta(this, "Image1", EnTwips(6960, 240, 480, 480));
     Image1->setPixmap(iconoGuardado);

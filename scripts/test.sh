@@ -104,12 +104,13 @@ stage_sanitizer_suite() {
 stage_fuzz_short() {
   cmake -S "$UTL_ROOT" -B "$FUZZ_DIR" -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUTL_FUZZ=ON -DUTL_BENCH=OFF
-  cmake --build "$FUZZ_DIR" -j2 --target fuzz_linea_comandos fuzz_ini
+  cmake --build "$FUZZ_DIR" -j2 --target fuzz_linea_comandos fuzz_ini fuzz_intercambio
   local work="$FUZZ_DIR/run" rc=0
   rm -rf "$work"
   mkdir -p "$work"
   utl_fuzz_run "$FUZZ_DIR" fuzz_linea_comandos "${UTL_FUZZ_SECONDS:-60}" "$work" || rc=1
   utl_fuzz_run "$FUZZ_DIR" fuzz_ini "${UTL_FUZZ_SECONDS:-60}" "$work" || rc=1
+  utl_fuzz_run "$FUZZ_DIR" fuzz_intercambio "${UTL_FUZZ_SECONDS:-60}" "$work" || rc=1
   return "$rc"
 }
 

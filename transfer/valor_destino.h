@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+// The file's value `valor` for a target column read as `tipo`, checked the
+// way the database would take it: a text that is no number for a numeric
+// column, an integer out of the column's range, a text that is no date for
+// a date column. A value that does not fit leaves `error` with the reason.
+// Values that fit travel as they are (decimals stay their digit strings).
+QVariant ValorParaDestino(const QVariant& valor, QMetaType tipo, QString& error);

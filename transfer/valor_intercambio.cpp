@@ -1,0 +1,153 @@
+#include "transfer/valor_intercambio.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QLocale>
+#include <QTime>
+
+#include <limits>
+
+namespace {
+
+const QString kReal = QStringLiteral("real");
+const QString kEntero = QStringLiteral("int");
+const QString kFecha = QStringLiteral("date");
+const QString kHora = QStringLiteral("time");
+const QString kFechaHora = QStringLiteral("datetime");
+const QString kBinario = QStringLiteral("base64");
+
+QJsonObject Marcado(const QString& clase, const QString& texto) {
+    return QJsonObject{{clase, texto}};
+}
+
+QVariant Fallo(QString& error, const QString& motivo) {
+    error = motivo;
+    return {};
+}
+
+QVariant LeerMarcado(const QJsonObject& objeto, QString& error) {
+    if (objeto.size() != 1 || !objeto.begin().value().isString())
+        return Fallo(error, QStringLiteral("un valor debe ser null, un número, true/false, un texto o un objeto "
+                                           "de un solo miembro de texto"));
+    const QString clase = objeto.begin().key();
+    const QString texto = objeto.begin().value().toString();
+    bool bien = false;
+    if (clase == kReal) {
+        const double real = QLocale::c().toDouble(texto, &bien);
+        if (!bien && texto != QLatin1String("inf") && texto != QLatin1String("-inf") &&
+            texto != QLatin1String("nan"))
+            return Fallo(error, QStringLiteral("«%1» no es un número real").arg(texto));
+        if (!bien) {
+            if (texto == QLatin1String("nan")) return std::numeric_limits<double>::quiet_NaN();
+            const double infinito = std::numeric_limits<double>::infinity();
+            return texto.startsWith(QLatin1Char('-')) ? -infinito : infinito;
+        }
+        return real;
+    }
+    if (clase == kEntero) {
+        const qulonglong sinSigno = texto.toULongLong(&bien);
+        if (bien && !texto.startsWith(QLatin1Char('+'))) return sinSigno;
+        const qlonglong conSigno = texto.toLongLong(&bien);
+        if (bien && !texto.startsWith(QLatin1Char('+'))) return conSigno;
+        return Fallo(error, QStringLiteral("«%1» no es un número entero").arg(texto));
+    }
+    if (clase == kFecha) {
+        const QDate fecha = QDate::fromString(texto, Qt::ISODate);
+        if (!fecha.isValid()) return Fallo(error, QStringLiteral("«%1» no es una fecha (AAAA-MM-DD)").arg(texto));
+        return fecha;
+    }
+    if (clase == kHora) {
+        const QTime hora = QTime::fromString(texto, Qt::ISODateWithMs);
+        if (!hora.isValid()) return Fallo(error, QStringLiteral("«%1» no es una hora (hh:mm:ss)").arg(texto));
+        return hora;
+    }
+    if (clase == kFechaHora) {
+        const QDateTime momento = QDateTime::fromString(texto, Qt::ISODateWithMs);
+        if (!momento.isValid())
+            return Fallo(error, QStringLiteral("«%1» no es una fecha y hora ISO 8601").arg(texto));
+        return momento;
+    }
+    if (clase == kBinario) {
+        const auto datos = QByteArray::fromBase64Encoding(texto.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!datos || texto.size() % 4 != 0)
+            return Fallo(error, QStringLiteral("el binario no está en base64"));
+        // Empty binary is a value of its own, never a Null.
+        return datos.decoded.isNull() ? QByteArray("", 0) : datos.decoded;
+    }
+    return Fallo(error, QStringLiteral("clase de valor desconocida: «%1»").arg(clase));
+}
+
+}  // namespace
+
+QJsonValue ValorAJson(const QVariant& valor) {
+    if (valor.isNull() && valor.metaType().id() != QMetaType::QByteArray) return QJsonValue::Null;
+    switch (valor.metaType().id()) {
+    case QMetaType::UnknownType:
+        return QJsonValue::Null;
+    case QMetaType::Bool:
+        return valor.toBool();
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return QJsonValue(valor.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong numero = valor.toULongLong();
+        if (numero <= static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+            return QJsonValue(static_cast<qint64>(numero));
+        return Marcado(kEntero, QString::number(numero));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double real = valor.toDouble();
+        if (real != real) return Marcado(kReal, QStringLiteral("nan"));
+        if (real == std::numeric_limits<double>::infinity()) return Marcado(kReal, QStringLiteral("inf"));
+        if (real == -std::numeric_limits<double>::infinity()) return Marcado(kReal, QStringLiteral("-inf"));
+        return Marcado(kReal, QString::number(real, 'g', QLocale::FloatingPointShortest));
+    }
+    case QMetaType::QDate:
+        return Marcado(kFecha, valor.toDate().toString(Qt::ISODate));
+    case QMetaType::QTime:
+        return Marcado(kHora, valor.toTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QDateTime:
+        return Marcado(kFechaHora, valor.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QByteArray: {
+        const QByteArray datos = valor.toByteArray();
+        if (datos.isNull()) return QJsonValue::Null;
+        return Marcado(kBinario, QString::fromLatin1(datos.toBase64()));
+    }
+    default:
+        return valor.toString();
+    }
+}
+
+QVariant JsonAValor(const QJsonValue& json, QString& error) {
+    switch (json.type()) {
+    case QJsonValue::Null:
+        return {};
+    case QJsonValue::Bool:
+        return json.toBool();
+    case QJsonValue::Double: {
+        // Qt keeps a JSON integer exact as a 64-bit integer; a number with a
+        // fraction reads as a double.
+        const QVariant numero = json.toVariant();
+        if (numero.metaType().id() == QMetaType::LongLong) return numero;
+        return numero.toDouble();
+    }
+    case QJsonValue::String:
+        return json.toString();
+    case QJsonValue::Object:
+        return LeerMarcado(json.toObject(), error);
+    case QJsonValue::Array:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return Fallo(error, QStringLiteral("un valor no puede ser una lista"));
+}
