@@ -80,8 +80,9 @@ TEST(PaginaManual, HasTheSectionsOfAManualPageAndItsHeader) {
     for (const QRegularExpressionMatch& titulo :
          QRegularExpression(QStringLiteral("^\\.SH (.*)$"), QRegularExpression::MultilineOption).globalMatch(pagina))
         secciones << titulo.captured(1);
-    EXPECT_EQ(secciones, (QStringList{"NOMBRE", "SINOPSIS", "DESCRIPCIÓN", "OPCIONES", "CONEXIÓN", "SALIDA",
-                                      "CÓDIGOS DE SALIDA", "ARCHIVOS", "EJEMPLOS", "NOTAS"}));
+    EXPECT_EQ(secciones, (QStringList{"NOMBRE", "SINOPSIS", "DESCRIPCIÓN", "OPCIONES", "CONEXIÓN",
+                                      "ARCHIVO DE INTERFACE", "SALIDA", "CÓDIGOS DE SALIDA", "ARCHIVOS", "EJEMPLOS",
+                                      "NOTAS"}));
 }
 
 TEST(PaginaManual, EveryOptionEntryAndExitCodeIsATaggedParagraph) {
