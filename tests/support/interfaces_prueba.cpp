@@ -9,9 +9,16 @@
 
 #include "framework/conexion.h"
 #include "framework/obj_datos.h"
+#include "support/odbc_prueba.h"
+#include <QSqlDatabase>
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
+// MariaDB: the second session that keeps a detail row refused, and its lock.
+const QString SesionRechazo = QStringLiteral("rechazo_detalle");
+const QString CerrojoRechazo = QStringLiteral("utl_rechazo_detalle");
+
 QString Texto(const QVariant& valor) {
     if (valor.isNull() && valor.metaType().id() != QMetaType::QByteArray) return QStringLiteral("<NULL>");
     if (valor.metaType().id() == QMetaType::QByteArray) {
@@ -168,18 +175,60 @@ void PruebaInterfaces::RechazarDetalle(const QString& campo) {
                            "FOR EACH ROW EXECUTE FUNCTION utl_rechazo()"));
         break;
     case Motor::MariaDb:
-        // BINARY: the exact value, not the collation's idea of equal.
+        // BINARY: the exact value, not the collation's idea of equal. The
+        // named lock is a server-wide state that no transaction snapshot
+        // hides, so the program's open transaction sees it released at once.
+        Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo"));
         Sql(QStringLiteral("CREATE TRIGGER utl_rechazo BEFORE INSERT ON V_TA_INTERFACES_DETALLE FOR EACH ROW "
-                           "IF BINARY NEW.CAMPO = '%1' THEN "
+                           "IF BINARY NEW.CAMPO = '%1' AND IS_USED_LOCK('%2') IS NOT NULL THEN "
                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'fila rechazada por la prueba'; END IF")
-                .arg(campo));
+                .arg(campo, CerrojoRechazo));
+        TomarCerrojoRechazo();
         break;
     }
 }
 
 void PruebaInterfaces::AceptarDetalle() {
-    if (EsPostgres())
-        Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo ON V_TA_INTERFACES_DETALLE"));
-    else
-        Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo"));
+    switch (motor()) {
+    case Motor::Sqlite: Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo")); break;
+    case Motor::Postgres: Sql(QStringLiteral("DROP TRIGGER IF EXISTS utl_rechazo ON V_TA_INTERFACES_DETALLE")); break;
+    case Motor::MariaDb: SoltarCerrojoRechazo(); break;
+    }
+}
+
+void PruebaInterfaces::TomarCerrojoRechazo() {
+    SoltarCerrojoRechazo();
+    const ServidorDePrueba& servidor = Servidor(motor());
+    QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), SesionRechazo);
+    otra.setDatabaseName(qEnvironmentVariable(servidor.variableDsn));
+    otra.setUserName(qEnvironmentVariable(servidor.variableUsuario));
+    otra.setPassword(qEnvironmentVariable(servidor.variableClave));
+    ASSERT_TRUE(otra.open()) << otra.lastError().text().toStdString();
+    try {
+        const ResultadoOdbc tomado = EjecutarOdbc(otra, QStringLiteral("SELECT GET_LOCK('%1', 30)").arg(CerrojoRechazo));
+        ASSERT_EQ(tomado.filas.value(0).value(0).toLongLong(), 1) << "the refusal's named lock was not taken";
+    } catch (const std::runtime_error& error) {
+        FAIL() << error.what();
+    }
+}
+
+void PruebaInterfaces::SoltarCerrojoRechazo() {
+    if (!QSqlDatabase::contains(SesionRechazo)) return;
+    {
+        QSqlDatabase otra = QSqlDatabase::database(SesionRechazo, false);
+        if (otra.isOpen()) {
+            try {
+                EjecutarOdbc(otra, QStringLiteral("DO RELEASE_LOCK('%1')").arg(CerrojoRechazo));
+            } catch (const std::runtime_error& error) {
+                ADD_FAILURE() << error.what();
+            }
+        }
+        otra.close();
+    }
+    QSqlDatabase::removeDatabase(SesionRechazo);
+}
+
+void PruebaInterfaces::TearDown() {
+    SoltarCerrojoRechazo();
+    PruebaConBase::TearDown();
 }

@@ -39,7 +39,18 @@ protected:
     // A snapshot of every row of the five tables, for "nothing changed" checks.
     QStringList TodoElContenido();
 
-    // Makes the database refuse inserting a detail row whose CAMPO is `campo`.
+    // Makes the database refuse inserting a detail row whose CAMPO is `campo`,
+    // and removes that cause again. AceptarDetalle may run in the middle of a
+    // copy (the program's transaction stays open and valid): on MariaDB, where
+    // any DDL commits the open transaction and a second session's DDL waits
+    // for the copy's metadata lock, the trigger refuses only while a second
+    // session of the test holds a named lock, and accepting releases it.
     void RechazarDetalle(const QString& campo);
     void AceptarDetalle();
+
+    void TearDown() override;
+
+private:
+    void TomarCerrojoRechazo();
+    void SoltarCerrojoRechazo();
 };
