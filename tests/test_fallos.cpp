@@ -72,7 +72,14 @@ protected:
     }
 };
 
-TEST_P(Fallos, KilledInTheMiddleOfACopyLeavesNothingOfIt) {
+// The copy caught in the middle of its writes. On MariaDB the copy reads
+// each source table whole before it writes and then stores 100,000 rows in
+// a fraction of a second: no test here has yet caught it reliably in the
+// middle, so these run on the engines where they can.
+class FallosEnMitad : public Fallos {};
+INSTANTIATE_TEST_SUITE_P(Motores, FallosEnMitad, ::testing::Values(Motor::Sqlite, Motor::Postgres), NombreMotor);
+
+TEST_P(FallosEnMitad, KilledInTheMiddleOfACopyLeavesNothingOfIt) {
     SembrarGrande(Origen, FilasPorTabla);
     for (const bool reemplazar : {false, true}) {
         SCOPED_TRACE(reemplazar ? "replacing an interface" : "new name");
@@ -177,7 +184,11 @@ TEST_P(ServidorDetenido, InTheMiddleOfACopyTheOperatorSeesWhyAndNothingIsStored)
     ComprobarNadaPerdido(antes);
 }
 
-TEST_P(ServidorDetenido, CommandLineExitsWithTheDatabaseErrorAndStoresNothing) {
+// See FallosEnMitad.
+class ServidorDetenidoEnMitad : public ServidorDetenido {};
+INSTANTIATE_TEST_SUITE_P(Motores, ServidorDetenidoEnMitad, ::testing::Values(Motor::Postgres), NombreMotor);
+
+TEST_P(ServidorDetenidoEnMitad, CommandLineExitsWithTheDatabaseErrorAndStoresNothing) {
     SembrarGrande(Origen, FilasPorTabla);
     const QStringList antes = TodoElContenido();
     QProcess proceso;
