@@ -60,7 +60,7 @@ utl_sample_arg() {
 utl_sanitizer_env() { # REPORTS
   rm -rf "$1"
   mkdir -p "$1"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:log_path=$1/asan"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:log_path=$1/asan:suppressions=$UTL_ROOT/scripts/asan.supp"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$1/ubsan"
   export LSAN_OPTIONS="suppressions=$UTL_ROOT/scripts/lsan.supp:print_suppressions=0"
 }
