@@ -2,6 +2,7 @@
 
 #include "console/consola_argumentos.h"
 #include "console/consola_codigos.h"
+#include "console/consola_filas.h"
 #include "console/consola_salida.h"
 #include "copy/copia_estructura.h"
 #include "copy/mensajes_copia.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-using FilasPorTabla = std::array<long long, 5>;
-
 const QString kContexto = QStringLiteral("--copy");
 
 int Rechazar(const QString& motivo) {
@@ -29,23 +28,6 @@ int Rechazar(const QString& motivo) {
 
 QString YaExisteSinReemplazo(const QString& nuevo) {
     return QStringLiteral("la interface «%1» ya existe; para reemplazarla indique --replace.").arg(nuevo);
-}
-
-// The rows of interface `nombre` (compared trimmed) in each of the five tables.
-FilasPorTabla ContarFilas(const QString& nombre) {
-    FilasPorTabla filas{};
-    for (std::size_t i = 0; i < TablasInterface().size(); ++i) {
-        Recordset rs;
-        ObjDatos().AbrirRecordset(rs, TablasInterface()[i].Conteo(), Ado::CursorSoloAdelante,
-                                  Ado::BloqueoSoloLectura, Ado::ComandoSinEspecificar, {nombre});
-        filas[i] = rs.FinDatos() ? 0 : rs.Valor(0).toLongLong();
-    }
-    return filas;
-}
-
-void EscribirFilas(const FilasPorTabla& filas) {
-    for (std::size_t i = 0; i < TablasInterface().size(); ++i)
-        EscribirResultado(QStringLiteral("%1\t%2").arg(TablasInterface()[i].tabla).arg(filas[i]));
 }
 
 // What the copy would do, and nothing done.

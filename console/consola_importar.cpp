@@ -2,6 +2,7 @@
 
 #include "console/consola_argumentos.h"
 #include "console/consola_codigos.h"
+#include "console/consola_filas.h"
 #include "console/consola_salida.h"
 #include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
@@ -20,29 +21,11 @@
 
 namespace {
 
-using FilasPorTabla = std::array<long long, 5>;
-
 const QString kContexto = QStringLiteral("--import");
 
 int Rechazar(const QString& motivo) {
     EscribirAviso(QStringLiteral("utlinterf: no se importa: %1 No se cambió nada.").arg(motivo));
     return SalidaConsola::Rechazada;
-}
-
-void EscribirFilas(const FilasPorTabla& filas) {
-    for (std::size_t i = 0; i < TablasInterface().size(); ++i)
-        EscribirResultado(QStringLiteral("%1\t%2").arg(TablasInterface()[i].tabla).arg(filas[i]));
-}
-
-FilasPorTabla ContarFilas(const QString& nombre) {
-    FilasPorTabla filas{};
-    for (std::size_t i = 0; i < TablasInterface().size(); ++i) {
-        Recordset rs;
-        ObjDatos().AbrirRecordset(rs, TablasInterface()[i].Conteo(), Ado::CursorSoloAdelante,
-                                  Ado::BloqueoSoloLectura, Ado::ComandoSinEspecificar, {nombre});
-        filas[i] = rs.FinDatos() ? 0 : rs.Valor(0).toLongLong();
-    }
-    return filas;
 }
 
 bool Existe(const QString& nombre) {
