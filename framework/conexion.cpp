@@ -47,6 +47,10 @@ bool Conexion::TextoEnUtf8() const {
     return textoEnUtf8_ == 1;
 }
 
+PerfilOdbc Conexion::Perfil() const {
+    return motor_->Perfil();
+}
+
 bool Conexion::TransaccionAbierta() const {
     return motor_->TransaccionAbierta();
 }

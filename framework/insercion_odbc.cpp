@@ -1,6 +1,6 @@
 #include "framework/insercion_odbc.h"
 
-#include "framework/conexion.h"
+#include "framework/enlace_conexion.h"
 #include "framework/cursor_odbc.h"
 #include "framework/error_sistema.h"
 #include "framework/matriz_parametros_odbc.h"
@@ -10,7 +10,7 @@
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "statements are sent as UTF-16");
 
-InsercionOdbc::InsercionOdbc(const Conexion& conexion, const QString& tabla, PerfilOdbc perfil)
+InsercionOdbc::InsercionOdbc(const EnlaceConexion& conexion, const QString& tabla, PerfilOdbc perfil)
     : conexion_(conexion), tabla_(tabla), perfil_(std::move(perfil)) {
     CursorOdbc cursor(conexion_, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabla_), {}, perfil_);
     for (int i = 0; i < cursor.Columnas(); ++i) columnasTabla_ << cursor.Nombre(i);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-class Conexion;
+class EnlaceConexion;
 class SentenciaOdbc;
 
 // Insertion through the ODBC interface itself, for any ODBC driver: one
@@ -26,7 +26,7 @@ public:
     static constexpr int FilasPorArray = 1000;
 
     // Raises an ErrorSistema when the table does not exist.
-    InsercionOdbc(const Conexion& conexion, const QString& tabla, PerfilOdbc perfil = {});
+    InsercionOdbc(const EnlaceConexion& conexion, const QString& tabla, PerfilOdbc perfil = {});
     ~InsercionOdbc() override;
     InsercionOdbc(const InsercionOdbc&) = delete;
     InsercionOdbc& operator=(const InsercionOdbc&) = delete;
@@ -37,7 +37,7 @@ public:
 private:
     [[noreturn]] void Fallo(const QString& sql);
 
-    const Conexion& conexion_;
+    const EnlaceConexion& conexion_;
     QString tabla_;
     PerfilOdbc perfil_;
     std::unique_ptr<SentenciaOdbc> sentencia_;

@@ -1,6 +1,5 @@
 #include "framework/motor_mariadb.h"
 
-#include "framework/conexion.h"
 #include "framework/cursor.h"
 #include "framework/error_sistema.h"
 
@@ -23,7 +22,7 @@ QString MotorMariaDb::OpcionesConexion() {
     return QStringLiteral(";CHARSET=utf8mb4");
 }
 
-MotorMariaDb::MotorMariaDb(const Conexion& conexion) : MotorOdbc(conexion) {}
+MotorMariaDb::MotorMariaDb(const EnlaceConexion& conexion) : MotorOdbc(conexion) {}
 
 void MotorMariaDb::ConfirmarTransaccion() {
     try {

@@ -13,7 +13,7 @@ public:
     // double-encodes characters on the way.
     static QString OpcionesConexion();
 
-    explicit MotorMariaDb(const Conexion& conexion);
+    explicit MotorMariaDb(const EnlaceConexion& conexion);
 
     // A failed statement undoes only itself; the transaction stays usable.
     bool AdmitePuntosGuardado() const override { return true; }

@@ -1,6 +1,5 @@
 #include "framework/motor_postgres.h"
 
-#include "framework/conexion.h"
 #include "framework/cursor_odbc.h"
 #include "framework/insercion_postgres.h"
 #include "framework/perfil_odbc_postgres.h"
@@ -23,11 +22,17 @@ bool MotorPostgres::Reconoce(const QString& nombreMotor) {
 // names a plan only for a prepared statement, and a named plan is dropped
 // only while the transaction is sound; one left behind by a failure
 // collides with a later one.
+//
+// Where the data source streams results (UseDeclareFetch=1), each fetch of
+// the driver is a round trip to the server: the program asks for blocks of
+// 5,000 rows, a few megabytes of the driver's memory at most, so that a
+// large read costs few round trips over a slow network. A data source that
+// loads results whole is left as it is.
 QString MotorPostgres::OpcionesConexion() {
-    return QStringLiteral(";Protocol=7.4-0;UseServerSidePrepare=1");
+    return QStringLiteral(";Protocol=7.4-0;UseServerSidePrepare=1;Fetch=%1").arg(FilasPorRondaPostgres);
 }
 
-MotorPostgres::MotorPostgres(const Conexion& conexion) : MotorOdbc(conexion) {}
+MotorPostgres::MotorPostgres(const EnlaceConexion& conexion) : MotorOdbc(conexion) {}
 
 std::unique_ptr<Insercion> MotorPostgres::AbrirInsercion(const QString& tabla) {
     return std::make_unique<InsercionPostgres>(conexion_, tabla);
@@ -56,9 +61,10 @@ void MotorPostgres::TrasFallo(bool enTransaccion) {
 
 bool MotorPostgres::TextoEnUtf8() const {
     // Asked at connection time, while no transaction is open that a refusal
-    // could spoil.
+    // could spoil. psqlODBC streams a SELECT through a cursor of its own
+    // (three round trips to the server); SHOW it runs as it is, in one.
     QSqlQuery consulta(conexion_.Base());
-    if (consulta.exec(QStringLiteral("SELECT pg_client_encoding()")) && consulta.next())
+    if (consulta.exec(QStringLiteral("SHOW client_encoding")) && consulta.next())
         return consulta.value(0).toString().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
     QSqlQuery(conexion_.Base()).exec(QStringLiteral("ROLLBACK"));
     return false;  // the driver's conversion, then

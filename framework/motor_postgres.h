@@ -9,7 +9,7 @@ public:
     // What the program asks of psqlODBC beyond the data source's settings.
     static QString OpcionesConexion();
 
-    explicit MotorPostgres(const Conexion& conexion);
+    explicit MotorPostgres(const EnlaceConexion& conexion);
 
     std::unique_ptr<Insercion> AbrirInsercion(const QString& tabla) override;
 

@@ -1,11 +1,12 @@
 #include "framework/sentencia_odbc.h"
 
-#include "framework/conexion.h"
+#include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/sql_error.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QVariant>
 #include <algorithm>
 
 #ifdef Q_OS_WIN
@@ -50,7 +51,7 @@ SentenciaOdbc::~SentenciaOdbc() {
     SQLFreeHandle(SQL_HANDLE_STMT, sentencia_);
 }
 
-void EjecutarConTexto(const Conexion& conexion, const QString& sql, std::u16string_view texto) {
+void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto) {
     SentenciaOdbc sentencia(conexion.Base(), sql);
     const auto fallo = [&] {
         const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, sentencia.Manejador(), sql);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string_view>
 
-class Conexion;
+class EnlaceConexion;
 class QSqlDatabase;
 class QSqlDriver;
 
@@ -36,5 +36,5 @@ private:
 // Runs `sql`, a statement that returns no rows, on `conexion`, an ODBC
 // connection, with one parameter: `texto`, bound as it is, without a copy.
 // A refusal raises an ErrorSistema with the driver's texts, after
-// Conexion::TrasFallo.
-void EjecutarConTexto(const Conexion& conexion, const QString& sql, std::u16string_view texto);
+// the connection's TrasFallo.
+void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto);
