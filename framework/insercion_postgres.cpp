@@ -11,7 +11,7 @@ InsercionPostgres::InsercionPostgres(const EnlaceConexion& conexion, const QStri
 
 // Each batch costs a round trip to the server, and its savepoint two more:
 // few and large batches keep a copy's time near the server's own over a
-// slow network, at a few megabytes of memory per batch.
+// slow network.
 int InsercionPostgres::FilasPorLote(int) const {
     return FilasPorRondaPostgres;
 }

@@ -25,9 +25,9 @@ bool MotorPostgres::Reconoce(const QString& nombreMotor) {
 //
 // Where the data source streams results (UseDeclareFetch=1), each fetch of
 // the driver is a round trip to the server: the program asks for blocks of
-// 5,000 rows, a few megabytes of the driver's memory at most, so that a
-// large read costs few round trips over a slow network. A data source that
-// loads results whole is left as it is.
+// 2,000 rows, a megabyte or two of the driver's memory per open read, so
+// that a large read costs few round trips over a slow network. A data
+// source that loads results whole is left as it is.
 QString MotorPostgres::OpcionesConexion() {
     return QStringLiteral(";Protocol=7.4-0;UseServerSidePrepare=1;Fetch=%1").arg(FilasPorRondaPostgres);
 }

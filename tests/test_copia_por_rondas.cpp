@@ -9,8 +9,8 @@
 
 namespace {
 
-// Two full rounds and part of a third.
-constexpr int FilasPorTabla = 2 * FilasPorRondaPostgres + 7;
+// Several full rounds and part of another.
+constexpr int FilasPorTabla = 3 * FilasPorRondaPostgres + 7;
 
 class CopiaPorRondas : public PruebaInterfaces {
 protected:
