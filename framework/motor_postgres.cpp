@@ -1,10 +1,12 @@
 #include "framework/motor_postgres.h"
 
 #include "framework/cursor_odbc.h"
+#include "framework/error_sistema.h"
 #include "framework/insercion_postgres.h"
 #include "framework/perfil_odbc_postgres.h"
 
 #include <QSqlQuery>
+#include <utility>
 
 bool MotorPostgres::Reconoce(const QString& nombreMotor) {
     return nombreMotor.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
@@ -36,6 +38,68 @@ MotorPostgres::MotorPostgres(const EnlaceConexion& conexion) : MotorOdbc(conexio
 
 std::unique_ptr<Insercion> MotorPostgres::AbrirInsercion(const QString& tabla) {
     return std::make_unique<InsercionPostgres>(conexion_, tabla);
+}
+
+void MotorPostgres::IniciarTransaccion() {
+    liberacionPendiente_.clear();
+    MotorOdbc::IniciarTransaccion();
+}
+
+// A release still pending goes before the commit: at rollback level 0 the
+// driver reports the commit of a transaction the server has already
+// undone as a success, and the release is what tells it.
+void MotorPostgres::ConfirmarTransaccion() {
+    if (!liberacionPendiente_.isEmpty()) {
+        try {
+            Ejecutar(std::exchange(liberacionPendiente_, QString()), {});
+        } catch (const ErrorSistema& error) {
+            // The server keeps the spoilt transaction open until it is
+            // rolled back; it is ended here, as a refused commit is.
+            try {
+                MotorOdbc::DeshacerTransaccion();
+            } catch (const ErrorSistema&) {
+                // A connection gone takes the transaction with it.
+            }
+            throw TransaccionPerdida::Por(error);
+        }
+    }
+    MotorOdbc::ConfirmarTransaccion();
+}
+
+// A rollback drops every savepoint, a pending release's too.
+
+void MotorPostgres::DeshacerTransaccion() {
+    liberacionPendiente_.clear();
+    MotorOdbc::DeshacerTransaccion();
+}
+
+QString MotorPostgres::ConLiberacionPendiente(const QString& sentencia) {
+    QString texto = liberacionPendiente_.isEmpty() ? sentencia : liberacionPendiente_ + u';' + sentencia;
+    liberacionPendiente_.clear();
+    return texto;
+}
+
+// Until the next savepoint statement the released savepoint stays on the
+// server. Nothing that runs meanwhile can tell: a later savepoint is rolled
+// back to on its own, and a failure outside every savepoint spoils the
+// transaction with or without it. A release the program waits for (the
+// transaction's own, before the commit, which tells whether the transaction
+// still stands) finds the pending one and goes at once, with it.
+void MotorPostgres::PonerPuntoGuardado(const QString& nombre) {
+    Ejecutar(ConLiberacionPendiente(QStringLiteral("SAVEPOINT ") + nombre), {});
+}
+
+void MotorPostgres::VolverAPuntoGuardado(const QString& nombre) {
+    Ejecutar(ConLiberacionPendiente(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre), {});
+}
+
+void MotorPostgres::LiberarPuntoGuardado(const QString& nombre) {
+    const QString liberacion = QStringLiteral("RELEASE SAVEPOINT ") + nombre;
+    if (liberacionPendiente_.isEmpty()) {
+        liberacionPendiente_ = liberacion;
+        return;
+    }
+    Ejecutar(ConLiberacionPendiente(liberacion), {});
 }
 
 void MotorPostgres::ReservarNombre(const QString& nombre) {
