@@ -32,6 +32,10 @@ public:
     // each row is its own statement anyway.
     virtual int FilasPorLote(int columnas) const = 0;
 
+    // True when a call of Insertar that fails leaves none of its rows
+    // stored, so that the caller needs no savepoint of its own around it.
+    virtual bool TodoONada() const { return false; }
+
 protected:
     QStringList columnasTabla_;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Conexion;
+class MatrizParametrosOdbc;
 class SentenciaOdbc;
 
 // Insertion through the ODBC interface itself, for any ODBC driver: one
@@ -33,12 +34,19 @@ public:
 
     void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
     int FilasPorLote(int) const override { return FilasPorArray; }
+    // Where a refused array stores none of its rows (the profile says so);
+    // a call that takes several arrays runs under a savepoint of its own.
+    bool TodoONada() const override { return perfil_.arrayIndivisible; }
 
 private:
+    // Runs the statement `sql` once for the rows of `matriz`; prepared once
+    // and run again where the profile says so.
+    void EjecutarArray(const QString& sql, MatrizParametrosOdbc& matriz);
     [[noreturn]] void Fallo(const QString& sql);
 
     const Conexion& conexion_;
     QString tabla_;
     PerfilOdbc perfil_;
     std::unique_ptr<SentenciaOdbc> sentencia_;
+    QString preparada_;  // the statement sentencia_ holds prepared, if any
 };

@@ -40,9 +40,10 @@ qsizetype MatrizParametrosOdbc::Llenar(const QList<QVariantList>& filas, qsizety
     columnas_.assign(std::size_t(columnas), Columna{});
     const qsizetype hasta = std::min(filas.size(), desde + maximoFilas);
     filas_ = 0;
+    for (Columna& columna : columnas_) columna.valores.reserve(std::size_t(hasta - desde));
+    std::vector<QByteArray> valores(static_cast<std::size_t>(columnas));
     for (qsizetype f = desde; f < hasta; ++f) {
         const QVariantList& fila = filas[f];
-        std::vector<QByteArray> valores(static_cast<std::size_t>(columnas));
         qsizetype anchoNuevo = 0;  // bytes of one row's cells, with this row's values
         for (int c = 0; c < columnas; ++c) {
             const QVariant valor = c < fila.size() ? fila[c] : QVariant();

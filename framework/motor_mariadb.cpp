@@ -25,6 +25,13 @@ QString MotorMariaDb::OpcionesConexion() {
 
 MotorMariaDb::MotorMariaDb(const Conexion& conexion) : MotorOdbc(conexion) {}
 
+PerfilOdbc MotorMariaDb::Perfil() const {
+    PerfilOdbc perfil;
+    perfil.prepararUnaVez = true;
+    perfil.arrayIndivisible = true;
+    return perfil;
+}
+
 void MotorMariaDb::ConfirmarTransaccion() {
     try {
         MotorOdbc::ConfirmarTransaccion();
