@@ -41,13 +41,13 @@ void InsercionOdbc::Insertar(const QStringList& columnas, const QList<QVariantLi
     const QString sql = SentenciaInsercion(tabla_, columnas, 1);
     const int porFila = static_cast<int>(columnas.size());
     MatrizParametrosOdbc matriz;
-    qsizetype desde = matriz.Llenar(filas, 0, FilasPorArray, porFila, perfil_.textoUtf8);
+    qsizetype desde = matriz.Llenar(filas, 0, perfil_.filasPorArray, porFila, perfil_.textoUtf8);
     // Outside a transaction every array is stored on its own anyway.
     if (desde == filas.size() || !perfil_.arrayIndivisible || !conexion_.EnTransaccion()) {
         for (;;) {
             EjecutarArray(sql, matriz);
             if (desde == filas.size()) return;
-            desde += matriz.Llenar(filas, desde, FilasPorArray, porFila, perfil_.textoUtf8);
+            desde += matriz.Llenar(filas, desde, perfil_.filasPorArray, porFila, perfil_.textoUtf8);
         }
     }
     // Rows too many (or too wide) for one array: the arrays stored before a
@@ -58,7 +58,7 @@ void InsercionOdbc::Insertar(const QStringList& columnas, const QList<QVariantLi
         for (;;) {
             EjecutarArray(sql, matriz);
             if (desde == filas.size()) break;
-            desde += matriz.Llenar(filas, desde, FilasPorArray, porFila, perfil_.textoUtf8);
+            desde += matriz.Llenar(filas, desde, perfil_.filasPorArray, porFila, perfil_.textoUtf8);
         }
     } catch (const ErrorSistema& error) {
         try {

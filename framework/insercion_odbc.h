@@ -23,9 +23,6 @@ class SentenciaOdbc;
 // rows again one at a time.
 class InsercionOdbc : public Insercion {
 public:
-    // Rows per array.
-    static constexpr int FilasPorArray = 1000;
-
     // Raises an ErrorSistema when the table does not exist.
     InsercionOdbc(const Conexion& conexion, const QString& tabla, PerfilOdbc perfil = {});
     ~InsercionOdbc() override;
@@ -33,7 +30,8 @@ public:
     InsercionOdbc& operator=(const InsercionOdbc&) = delete;
 
     void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
-    int FilasPorLote(int) const override { return FilasPorArray; }
+    // Rows per array, as the profile says.
+    int FilasPorLote(int) const override { return perfil_.filasPorArray; }
     // Where a refused array stores none of its rows (the profile says so);
     // a call that takes several arrays runs under a savepoint of its own.
     bool TodoONada() const override { return perfil_.arrayIndivisible; }

@@ -27,6 +27,9 @@ MotorMariaDb::MotorMariaDb(const Conexion& conexion) : MotorOdbc(conexion) {}
 
 PerfilOdbc MotorMariaDb::Perfil() const {
     PerfilOdbc perfil;
+    // Four times the generic arrays: a quarter of the round trips, a few
+    // hundred KiB more per table being copied.
+    perfil.filasPorArray = 4000;
     perfil.prepararUnaVez = true;
     perfil.arrayIndivisible = true;
     return perfil;

@@ -18,6 +18,8 @@ struct PerfilOdbc {
     // so that values the date types cannot hold ('0000-00-00') stay what
     // they are; otherwise as Qt's date and time types.
     bool fechasComoTexto = true;
+    // Rows per parameter array: one statement, and one round trip, each.
+    int filasPorArray = 1000;
     // An insert is prepared once per table and run again with each array of
     // rows, instead of being sent whole with every array. Not for drivers
     // that lose a prepared plan once a failure rolled back to a savepoint

@@ -187,7 +187,7 @@ TEST_P(InsercionOdbcPrueba, MilesDeFilasEnVariosArraysLleganTodasIguales) {
                QStringLiteral("id INTEGER, texto VARCHAR(40), importe DECIMAL(18,4), grande BIGINT, fecha DATE, "
                               "binario %1")
                    .arg(Tipo(QStringLiteral("BLOB"))));
-    const int cantidad = 2 * InsercionOdbc::FilasPorArray + 345;
+    const int cantidad = 2 * InsercionOdbc(*conexion, QStringLiteral("odbc_destino"), perfil).FilasPorLote(6) + 345;
     QList<QVariantList> filas;
     for (int i = 1; i <= cantidad; ++i) {
         filas << QVariantList{
@@ -255,19 +255,20 @@ TEST_P(InsercionOdbcPrueba, LlamadasSucesivasConOtrasColumnasYArraysMasCortos) {
     };
     // The same statement again with a full array, a shorter one and a
     // single row; another statement in between, and the first one again.
-    insercion.Insertar(dos, filas(1, InsercionOdbc::FilasPorArray, true));
-    insercion.Insertar(dos, filas(2001, 7, true));
-    insercion.Insertar(una, filas(3001, 3, false));
-    insercion.Insertar(dos, filas(4001, 1, true));
-    insercion.Insertar(dos, filas(5001, InsercionOdbc::FilasPorArray + 2, true));
+    const int n = insercion.FilasPorLote(2);
+    insercion.Insertar(dos, filas(1, n, true));
+    insercion.Insertar(dos, filas(n + 1, 7, true));
+    insercion.Insertar(una, filas(n + 8, 3, false));
+    insercion.Insertar(dos, filas(n + 11, 1, true));
+    insercion.Insertar(dos, filas(n + 12, n + 2, true));
 
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(),
-              2 * InsercionOdbc::FilasPorArray + 7 + 3 + 1 + 2);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), 2 * n + 13);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(DISTINCT id) FROM odbc_destino")).toInt(), 2 * n + 13);
     EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino WHERE texto IS NULL")).toInt(), 3);
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 2007")), QVariant(QStringLiteral("Ñ2007")));
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 4001")), QVariant(QStringLiteral("Ñ4001")));
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = %1").arg(5000 + InsercionOdbc::FilasPorArray + 2)),
-              QVariant(QStringLiteral("Ñ%1").arg(5000 + InsercionOdbc::FilasPorArray + 2)));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT MIN(id) FROM odbc_destino WHERE texto IS NULL")).toInt(), n + 8);
+    for (const int id : {n + 7, n + 11, 2 * n + 13})
+        EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = %1").arg(id)),
+                  QVariant(QStringLiteral("Ñ%1").arg(id)));
 }
 
 INSTANTIAR_EN_MOTORES_ODBC(InsercionOdbcPrueba);
@@ -287,8 +288,8 @@ TEST_F(ArrayRechazadoMariaDb, NoGuardaNadaYSusFilasEntranUnaAUna) {
     Sql(QStringLiteral("CREATE TABLE odbc_destino (id INTEGER PRIMARY KEY, texto VARCHAR(40))"));
     Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (500, 'ya estaba')"));
     QList<QVariantList> filas;
-    for (int i = 1; i <= InsercionOdbc::FilasPorArray; ++i) filas << QVariantList{i, QStringLiteral("NÚMERO %1").arg(i)};
     InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    for (int i = 1; i <= insercion.FilasPorLote(2); ++i) filas << QVariantList{i, QStringLiteral("NÚMERO %1").arg(i)};
     const QStringList columnas{QStringLiteral("id"), QStringLiteral("texto")};
 
     conexion->IniciarTransaccion();
@@ -312,7 +313,7 @@ TEST_F(ArrayRechazadoMariaDb, NoGuardaNadaYSusFilasEntranUnaAUna) {
         if (!guardado({fila})) ++rechazadas;
     conexion->ConfirmarTransaccion();
     EXPECT_EQ(rechazadas, 1);
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), InsercionOdbc::FilasPorArray);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), insercion.FilasPorLote(2));
     EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 500")), QVariant(QStringLiteral("ya estaba")));
     EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 501")),
               QVariant(QStringLiteral("NÚMERO 501")));
@@ -325,16 +326,17 @@ TEST_F(ArrayRechazadoMariaDb, NoGuardaNadaYSusFilasEntranUnaAUna) {
 TEST_F(ArrayRechazadoMariaDb, UnaFilaRechazadaEnElSegundoArrayDejaFueraSoloEse) {
     Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_destino"));
     Sql(QStringLiteral("CREATE TABLE odbc_destino (id INTEGER PRIMARY KEY, texto VARCHAR(40))"));
-    Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (1500, 'ya estaba')"));
     InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
     ASSERT_TRUE(insercion.TodoONada());
+    const int n = insercion.FilasPorLote(2);
+    const QString yaEstaba = QString::number(n + n / 2);  // in the second array
+    Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (%1, 'ya estaba')").arg(yaEstaba));
     const QStringList columnas{QStringLiteral("id"), QStringLiteral("texto")};
     const auto filas = [](int desde, int cantidad) {
         QList<QVariantList> lote;
         for (int i = desde; i < desde + cantidad; ++i) lote << QVariantList{i, QStringLiteral("NÚMERO %1").arg(i)};
         return lote;
     };
-    const int n = InsercionOdbc::FilasPorArray;
 
     conexion->IniciarTransaccion();
     insercion.Insertar(columnas, filas(1, n));
@@ -346,7 +348,7 @@ TEST_F(ArrayRechazadoMariaDb, UnaFilaRechazadaEnElSegundoArrayDejaFueraSoloEse) 
             insercion.Insertar(columnas, {fila});
         } catch (const ErrorSistema& error) {
             ++rechazadas;
-            EXPECT_TRUE(error.Descripcion().contains(QStringLiteral("1500"))) << error.Descripcion().toStdString();
+            EXPECT_TRUE(error.Descripcion().contains(yaEstaba)) << error.Descripcion().toStdString();
         }
     }
     // A shorter last array through the same statement.
@@ -354,7 +356,7 @@ TEST_F(ArrayRechazadoMariaDb, UnaFilaRechazadaEnElSegundoArrayDejaFueraSoloEse) 
     conexion->ConfirmarTransaccion();
     EXPECT_EQ(rechazadas, 1);
     EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), 2 * n + 3);
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 1500")), QVariant(QStringLiteral("ya estaba")));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = %1").arg(yaEstaba)), QVariant(QStringLiteral("ya estaba")));
     EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = %1").arg(2 * n + 3)),
               QVariant(QStringLiteral("NÚMERO %1").arg(2 * n + 3)));
 }
@@ -365,9 +367,9 @@ TEST_F(ArrayRechazadoMariaDb, UnaFilaRechazadaEnElSegundoArrayDejaFueraSoloEse) 
 TEST_F(ArrayRechazadoMariaDb, UnaLlamadaDeVariosArraysNoGuardaNadaSiFallaElUltimo) {
     Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_destino"));
     Sql(QStringLiteral("CREATE TABLE odbc_destino (id INTEGER PRIMARY KEY, texto VARCHAR(40))"));
-    const int n = InsercionOdbc::FilasPorArray;
-    Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (%1, 'ya estaba')").arg(2 * n + 5));
     InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    const int n = insercion.FilasPorLote(2);
+    Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (%1, 'ya estaba')").arg(2 * n + 5));
     const QStringList columnas{QStringLiteral("id"), QStringLiteral("texto")};
     QList<QVariantList> filas;
     for (int i = 1; i <= 2 * n + 10; ++i) filas << QVariantList{i, QStringLiteral("Ú%1").arg(i)};
