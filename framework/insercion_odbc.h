@@ -12,10 +12,12 @@ class SentenciaOdbc;
 
 // Insertion through the ODBC interface itself, for any ODBC driver: one
 // INSERT run once per batch with the batch's rows as column-wise parameter
-// arrays (MariaDB's connector sends such an
-// array as one native bulk operation; bound row by row it would send each
-// row on its own). Every value goes as text, or as bytes for binary ones,
-// and the database reads it with the column's own type.
+// arrays (MariaDB's connector sends such an array as one native bulk
+// operation; bound row by row it would send each row on its own). Where the
+// driver's profile says so, the INSERT is prepared once and run again with
+// every array, so that an array costs one round trip. Every value goes as
+// text, or as bytes for binary ones, and the database reads it with the
+// column's own type.
 //
 // A refused array is reported as it comes, with the driver's texts: drivers
 // do not tell reliably which of its rows failed (MariaDB's stores none of
