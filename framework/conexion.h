@@ -26,7 +26,7 @@ public:
     Conexion& operator=(const Conexion&) = delete;
 
     QSqlDatabase Base() const override;
-    MotorDatos& Motor() const { return *motor_; }
+    MotorDatos& Motor() const override { return *motor_; }
 
     // A forward-only reader of `sql`, and an insertion into `tabla` (raises
     // an ErrorSistema when there is no such table).
@@ -51,7 +51,7 @@ public:
     bool TransaccionAbierta() const;
     // True from IniciarTransaccion until the transaction is confirmed or
     // undone (whether or not that reached the server).
-    bool EnTransaccion() const { return enTransaccion_; }
+    bool EnTransaccion() const override { return enTransaccion_; }
 
     // Begins, commits or rolls back the connection's transaction; a refusal
     // raises an ErrorSistema with the driver's reason. A refused commit

@@ -4,6 +4,8 @@
 
 #include <QSqlDatabase>
 
+class MotorDatos;
+
 // What an engine and the readers and writers it opens need of the
 // connection they serve: the Qt SQL connection (and so its native handle),
 // how values travel to and from its driver, the command time-out, and the
@@ -14,6 +16,10 @@
 class EnlaceConexion {
 public:
     virtual QSqlDatabase Base() const = 0;
+    // The connection's engine, for what it does its own way (savepoints).
+    virtual MotorDatos& Motor() const = 0;
+    // True while the program's own transaction is open (Conexion::EnTransaccion).
+    virtual bool EnTransaccion() const = 0;
     // See MotorDatos::TextoEnUtf8. Asked of the engine once.
     virtual bool TextoEnUtf8() const = 0;
     // How values go to and from the ODBC driver (MotorDatos::Perfil).

@@ -52,6 +52,10 @@ public:
     // each row is its own statement anyway.
     virtual int FilasPorLote(int columnas) const = 0;
 
+    // True when a call of Insertar that fails leaves none of its rows
+    // stored, so that the caller needs no savepoint of its own around it.
+    virtual bool TodoONada() const { return false; }
+
     // Where the database can pass values from `origen` to this table without
     // converting them (both on the same connection of an engine that knows
     // how): an insertion of `columnas`, each valued as `valores` says (one

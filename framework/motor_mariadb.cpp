@@ -24,6 +24,16 @@ QString MotorMariaDb::OpcionesConexion() {
 
 MotorMariaDb::MotorMariaDb(const EnlaceConexion& conexion) : MotorOdbc(conexion) {}
 
+PerfilOdbc MotorMariaDb::Perfil() const {
+    PerfilOdbc perfil;
+    // Four times the generic arrays: a quarter of the round trips, a few
+    // hundred KiB more per table being copied.
+    perfil.filasPorArray = 4000;
+    perfil.prepararUnaVez = true;
+    perfil.arrayIndivisible = true;
+    return perfil;
+}
+
 void MotorMariaDb::ConfirmarTransaccion() {
     try {
         MotorOdbc::ConfirmarTransaccion();

@@ -18,6 +18,9 @@ public:
     // A failed statement undoes only itself; the transaction stays usable.
     bool AdmitePuntosGuardado() const override { return true; }
     bool TextoEnUtf8() const override { return true; }
+    // Inserts prepared once per table; a refused array (one native bulk
+    // operation) stores none of its rows.
+    PerfilOdbc Perfil() const override;
 
     void ConfirmarTransaccion() override;
     void DeshacerTransaccion() override;
