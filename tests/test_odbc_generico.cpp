@@ -143,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorMariaDb, ::testing::ValuesIn(kCasosMariaDb)
 
 // --- Reading in blocks -----------------------------------------------------------------------
 
-class FilasOdbcGenerico : public ::testing::TestWithParam<int>, protected ConexionOdbcPrueba {
+class FilasMariaDb : public ::testing::TestWithParam<int>, protected ConexionOdbcPrueba {
 protected:
     void SetUp() override { Abrir(MotorOdbc::MariaDb); }
     void TearDown() override { Cerrar(); }
 };
 
-TEST_P(FilasOdbcGenerico, TodasEnOrdenConSusValoresLargosYNingunaMas) {
+TEST_P(FilasMariaDb, TodasEnOrdenConSusValoresLargosYNingunaMas) {
     const int cantidad = GetParam();
     // Every seventh row has a text longer than its place in the block.
     CursorOdbc cursor(*conexion,
@@ -167,7 +167,7 @@ TEST_P(FilasOdbcGenerico, TodasEnOrdenConSusValoresLargosYNingunaMas) {
     EXPECT_FALSE(cursor.Siguiente());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cantidades, FilasOdbcGenerico,
+INSTANTIATE_TEST_SUITE_P(Cantidades, FilasMariaDb,
                          ::testing::Values(0, 1, CursorOdbc::FilasPorBloque, CursorOdbc::FilasPorBloque + 1,
                                            2 * CursorOdbc::FilasPorBloque + 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Filas" + std::to_string(info.param); });
