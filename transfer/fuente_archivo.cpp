@@ -2,13 +2,14 @@
 
 #include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
+#include "transfer/lectura_anticipada.h"
 #include "transfer/lector_intercambio.h"
 #include "transfer/valor_destino.h"
 
 // The rows of one table: the reader's rows while they belong to it.
 class FuenteArchivo::FilasTabla : public FilasOrigen {
 public:
-    FilasTabla(LectorIntercambio& lector, std::size_t indice, const ColumnasDestino& destino)
+    FilasTabla(LecturaAnticipada& lector, std::size_t indice, const ColumnasDestino& destino)
         : lector_(lector), indice_(indice) {
         for (qsizetype i = 0; i < lector.Cabecera().tablas.size(); ++i)
             if (lector.Cabecera().tablas[i].nombre == TablasInterface()[indice].tabla) tablaArchivo_ = static_cast<int>(i);
@@ -61,7 +62,7 @@ public:
     qint64 Linea() const override { return lector_.Linea(); }
 
 private:
-    LectorIntercambio& lector_;
+    LecturaAnticipada& lector_;
     std::size_t indice_;
     int tablaArchivo_ = -1;
     int enArchivo_ = 0;
@@ -71,7 +72,7 @@ private:
 };
 
 FuenteArchivo::FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino)
-    : lector_(lector), destino_(destino) {}
+    : lector_(std::make_unique<LecturaAnticipada>(lector)), destino_(destino) {}
 
 FuenteArchivo::~FuenteArchivo() = default;
 
@@ -82,21 +83,21 @@ void FuenteArchivo::Abrir(PasosCopia&) {
 
 FilasOrigen* FuenteArchivo::Filas(std::size_t indice) {
     if (!leida_) {
-        lector_.Siguiente();
+        lector_->Siguiente();
         leida_ = true;
     }
     // Rows of earlier tables that were not taken (a header row stops the
     // header's table) are passed over.
-    while (!lector_.Terminado() && lector_.TablaInterface() < indice) lector_.Siguiente();
-    actual_ = std::make_unique<FilasTabla>(lector_, indice, destino_[indice]);
+    while (!lector_->Terminado() && lector_->TablaInterface() < indice) lector_->Siguiente();
+    actual_ = std::make_unique<FilasTabla>(*lector_, indice, destino_[indice]);
     return actual_.get();
 }
 
 void FuenteArchivo::Terminar() {
     if (!leida_) {
-        lector_.Siguiente();
+        lector_->Siguiente();
         leida_ = true;
     }
-    while (lector_.Siguiente()) {
+    while (lector_->Siguiente()) {
     }
 }

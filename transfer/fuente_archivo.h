@@ -7,11 +7,13 @@
 #include <array>
 #include <memory>
 
+class LecturaAnticipada;
 class LectorIntercambio;
 
 // The rows of an interface file as the source of the interface writer. The
-// file is read as the rows are written, never held whole: each table's rows
-// are the file's next rows of that table. Its columns are the file's, each
+// file is read as the rows are written (a few blocks ahead, in a thread of
+// its own), never held whole: each table's rows are the file's next rows of
+// that table. Its columns are the file's, each
 // with the type of the target table's column of that name, followed by the
 // target's columns that the file lacks, as Nulls; the row rules then treat
 // them as they treat a copied row. A value the target column cannot hold
@@ -30,7 +32,7 @@ public:
 private:
     class FilasTabla;
 
-    LectorIntercambio& lector_;
+    std::unique_ptr<LecturaAnticipada> lector_;
     const std::array<ColumnasDestino, 5>& destino_;
     bool leida_ = false;  // the reader stands on a row not yet taken (or at the end)
     std::unique_ptr<FilasTabla> actual_;
