@@ -2,15 +2,14 @@
 
 #include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
-#include "transfer/lectura_anticipada.h"
 #include "transfer/lector_intercambio.h"
 #include "transfer/valor_destino.h"
 
 // The rows of one table: the reader's rows while they belong to it.
 class FuenteArchivo::FilasTabla : public FilasOrigen {
 public:
-    FilasTabla(LecturaAnticipada& lector, std::size_t indice, const ColumnasDestino& destino)
-        : lector_(lector), indice_(indice) {
+    FilasTabla(LectorIntercambio& lector, std::size_t indice, const ColumnasDestino& destino, bool fechasComoTexto)
+        : lector_(lector), indice_(indice), fechasComoTexto_(fechasComoTexto) {
         for (qsizetype i = 0; i < lector.Cabecera().tablas.size(); ++i)
             if (lector.Cabecera().tablas[i].nombre == TablasInterface()[indice].tabla) tablaArchivo_ = static_cast<int>(i);
         // The file's columns, then the target's columns the file lacks.
@@ -47,6 +46,11 @@ public:
         if (indice >= enArchivo_) return QVariant(tipo);
         const QVariant& valor = lector_.Valores().at(indice);
         if (valor.isNull() && valor.metaType().id() != QMetaType::QByteArray) return QVariant(tipo);
+        // The same text the date would be stored as, without reading and
+        // writing it again.
+        if (fechasComoTexto_ && tipo.id() == QMetaType::QDate && valor.metaType().id() == QMetaType::QString &&
+            EsFechaIso(*static_cast<const QString*>(valor.constData())))
+            return valor;
         QString error;
         QVariant convertido = ValorParaDestino(valor, tipo, error);
         if (!error.isEmpty())
@@ -62,8 +66,9 @@ public:
     qint64 Linea() const override { return lector_.Linea(); }
 
 private:
-    LecturaAnticipada& lector_;
+    LectorIntercambio& lector_;
     std::size_t indice_;
+    bool fechasComoTexto_;
     int tablaArchivo_ = -1;
     int enArchivo_ = 0;
     QStringList nombres_;
@@ -71,8 +76,9 @@ private:
     bool bof_ = true;
 };
 
-FuenteArchivo::FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino)
-    : lector_(std::make_unique<LecturaAnticipada>(lector)), destino_(destino) {}
+FuenteArchivo::FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino,
+                             bool fechasComoTexto)
+    : lector_(lector), destino_(destino), fechasComoTexto_(fechasComoTexto) {}
 
 FuenteArchivo::~FuenteArchivo() = default;
 
@@ -83,21 +89,21 @@ void FuenteArchivo::Abrir(PasosCopia&) {
 
 FilasOrigen* FuenteArchivo::Filas(std::size_t indice) {
     if (!leida_) {
-        lector_->Siguiente();
+        lector_.Siguiente();
         leida_ = true;
     }
     // Rows of earlier tables that were not taken (a header row stops the
     // header's table) are passed over.
-    while (!lector_->Terminado() && lector_->TablaInterface() < indice) lector_->Siguiente();
-    actual_ = std::make_unique<FilasTabla>(*lector_, indice, destino_[indice]);
+    while (!lector_.Terminado() && lector_.TablaInterface() < indice) lector_.Siguiente();
+    actual_ = std::make_unique<FilasTabla>(lector_, indice, destino_[indice], fechasComoTexto_);
     return actual_.get();
 }
 
 void FuenteArchivo::Terminar() {
     if (!leida_) {
-        lector_->Siguiente();
+        lector_.Siguiente();
         leida_ = true;
     }
-    while (lector_->Siguiente()) {
+    while (lector_.Siguiente()) {
     }
 }

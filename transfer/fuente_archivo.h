@@ -7,13 +7,11 @@
 #include <array>
 #include <memory>
 
-class LecturaAnticipada;
 class LectorIntercambio;
 
 // The rows of an interface file as the source of the interface writer. The
-// file is read as the rows are written (a few blocks ahead, in a thread of
-// its own), never held whole: each table's rows are the file's next rows of
-// that table. Its columns are the file's, each
+// file is read as the rows are written, never held whole: each table's rows
+// are the file's next rows of that table. Its columns are the file's, each
 // with the type of the target table's column of that name, followed by the
 // target's columns that the file lacks, as Nulls; the row rules then treat
 // them as they treat a copied row. A value the target column cannot hold
@@ -22,7 +20,9 @@ class LectorIntercambio;
 // short stores nothing.
 class FuenteArchivo : public FuenteInterface {
 public:
-    FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino);
+    // `fechasComoTexto`: the target keeps a date as its ISO 8601 text
+    // (SQLite), so a date the file writes so travels as that text.
+    FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino, bool fechasComoTexto);
     ~FuenteArchivo() override;
 
     void Abrir(PasosCopia& pasos) override;
@@ -32,8 +32,9 @@ public:
 private:
     class FilasTabla;
 
-    std::unique_ptr<LecturaAnticipada> lector_;
+    LectorIntercambio& lector_;
     const std::array<ColumnasDestino, 5>& destino_;
+    bool fechasComoTexto_;
     bool leida_ = false;  // the reader stands on a row not yet taken (or at the end)
     std::unique_ptr<FilasTabla> actual_;
 };

@@ -166,9 +166,10 @@ bool LectorIntercambio::Siguiente() {
                    .arg(tabla.columnas.size()));
     valores_.clear();
     valores_.reserve(lista.size());
-    for (qsizetype i = 0; i < lista.size(); ++i) {
+    qsizetype i = 0;
+    for (auto it = lista.constBegin(); it != lista.constEnd(); ++it, ++i) {
         QString error;
-        QVariant valor = JsonAValor(lista[i], error);
+        QVariant valor = JsonAValor(*it, error);
         if (!error.isEmpty())
             Fallar(QStringLiteral("columna %1 de %2: %3").arg(tabla.columnas[i].nombre, tabla.nombre, error));
         valores_.append(std::move(valor));

@@ -170,6 +170,21 @@ QJsonValue ValorAJson(const QVariant& valor) {
     }
 }
 
+QVariant JsonAValor(QJsonValueConstRef json, QString& error) {
+    // Null, booleans, numbers and texts read in place, without a copy of
+    // the value; the marked kinds as any value.
+    switch (json.type()) {
+    case QJsonValue::Null:
+        return {};
+    case QJsonValue::Bool:
+        return json.toBool();
+    case QJsonValue::String:
+        return json.toString();
+    default:
+        return JsonAValor(QJsonValue(json), error);
+    }
+}
+
 QVariant JsonAValor(const QJsonValue& json, QString& error) {
     switch (json.type()) {
     case QJsonValue::Null:
