@@ -49,7 +49,7 @@ public:
         // The same text the date would be stored as, without reading and
         // writing it again.
         if (fechasComoTexto_ && tipo.id() == QMetaType::QDate && valor.metaType().id() == QMetaType::QString &&
-            EsFechaIso(*static_cast<const QString*>(valor.constData())))
+            EsFechaIso(valor.toString()))
             return valor;
         QString error;
         QVariant convertido = ValorParaDestino(valor, tipo, error);
