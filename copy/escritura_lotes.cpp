@@ -25,6 +25,11 @@ void EscrituraLotes::Guardar(Recordset::FilaNueva fila, qint64 linea) {
     if (filas_.size() >= porLote_) Vaciar();
 }
 
+void EscrituraLotes::GuardarDirecta(InsercionDirecta& directa) {
+    Vaciar();
+    if (pasos_.PasoEnTransaccion(conexion_, [&] { directa.InsertarActual(); })) ++guardadas_;
+}
+
 void EscrituraLotes::Vaciar() {
     if (filas_.isEmpty()) return;
     QList<QVariantList> lote;
