@@ -6,6 +6,8 @@
 #include "framework/perfil_odbc_postgres.h"
 #include "framework/sentencia_odbc.h"
 
+#include <algorithm>
+
 InsercionPostgres::InsercionPostgres(const EnlaceConexion& conexion, const QString& tabla)
     : InsercionQt(conexion.Base(), tabla), conexion_(conexion) {}
 
@@ -27,13 +29,21 @@ void InsercionPostgres::Insertar(const QStringList& columnas, const QList<QVaria
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM unnest(?::%1[])").arg(tabla_, lista);
     const int columnasTabla = static_cast<int>(columnasTabla_.size());
     const int porLote = FilasPorLote(static_cast<int>(columnas.size()));
+    const bool utf8 = conexion_.TextoEnUtf8();
     for (qsizetype desde = 0; desde < filas.size(); desde += porLote) {
-        std::u16string matriz;
+        const qsizetype hasta = std::min<qsizetype>(desde + porLote, filas.size());
         try {
-            matriz = MatrizDeRegistros(posiciones, columnasTabla, filas.mid(desde, porLote));
+            if (utf8) {
+                MatrizDeRegistrosUtf8(posiciones, columnasTabla, filas, desde, hasta, matrizUtf8_);
+            } else {
+                matriz_ = MatrizDeRegistros(posiciones, columnasTabla, filas.mid(desde, hasta - desde));
+            }
         } catch (const ErrorSistema& error) {
             throw ErrorSistema(error.Numero(), error.Descripcion(), sql);
         }
-        EjecutarConTexto(conexion_, sql, matriz);
+        if (utf8)
+            EjecutarConTextoUtf8(conexion_, sql, matrizUtf8_);
+        else
+            EjecutarConTexto(conexion_, sql, matriz_);
     }
 }

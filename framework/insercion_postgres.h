@@ -2,6 +2,8 @@
 
 #include "framework/insercion_qt.h"
 
+#include <string>
+
 class EnlaceConexion;
 
 // Insertion into PostgreSQL through its ODBC data source. A multi-row
@@ -18,4 +20,9 @@ public:
 
 private:
     const EnlaceConexion& conexion_;
+    // A batch's array, its memory kept for the next batch: in UTF-8 where the
+    // connection's text is UTF-8, bound as it is; otherwise in UTF-16, which
+    // the driver converts.
+    std::string matrizUtf8_;
+    std::u16string matriz_;
 };

@@ -7,8 +7,45 @@
 #include <QTime>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+// Appends UTF-16 text to a text of code units `Unidad`: as it is to UTF-16,
+// encoded to UTF-8. A lone surrogate becomes U+FFFD, as Qt's own conversion
+// makes it.
+void AnadirUtf16(std::u16string& texto, const char16_t* inicio, const char16_t* fin) {
+    texto.append(inicio, fin);
+}
+
+void AnadirUtf16(std::string& texto, const char16_t* inicio, const char16_t* fin) {
+    for (const char16_t* p = inicio; p < fin; ++p) {
+        const char32_t c = *p;
+        if (c < 0x80) {
+            texto.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (c < 0x800) {
+            texto.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            texto.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            continue;
+        }
+        char32_t punto = c;
+        if (c >= 0xD800 && c <= 0xDBFF && p + 1 < fin && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            punto = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+            ++p;
+            texto.push_back(static_cast<char>(0xF0 | (punto >> 18)));
+            texto.push_back(static_cast<char>(0x80 | ((punto >> 12) & 0x3F)));
+            texto.push_back(static_cast<char>(0x80 | ((punto >> 6) & 0x3F)));
+            texto.push_back(static_cast<char>(0x80 | (punto & 0x3F)));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) punto = 0xFFFD;
+        texto.push_back(static_cast<char>(0xE0 | (punto >> 12)));
+        texto.push_back(static_cast<char>(0x80 | ((punto >> 6) & 0x3F)));
+        texto.push_back(static_cast<char>(0x80 | (punto & 0x3F)));
+    }
+}
 
 // Writes the fields of the elements. The row is a quoted element of the
 // array ("(...)"), so within it only quotes and backslashes need care. A
@@ -19,12 +56,13 @@ namespace {
 // array's (each of those characters preceded by a backslash). Any other
 // field goes as it is: the row keeps its blanks, and an empty field is the
 // only Null.
+template <typename Cadena>
 class Campos {
 public:
-    explicit Campos(std::u16string& texto) : texto_(texto) {}
+    explicit Campos(Cadena& texto) : texto_(texto) {}
 
     void Ascii(std::string_view ascii) {
-        for (const char c : ascii) texto_.push_back(static_cast<char16_t>(c));
+        for (const char c : ascii) texto_.push_back(static_cast<typename Cadena::value_type>(c));
     }
 
     void Texto(QStringView valor) {
@@ -33,10 +71,10 @@ public:
         const char16_t* p = inicio;
         while (p < fin && !Especial(*p)) ++p;
         if (p == fin && inicio != fin) {
-            texto_.append(inicio, fin);
+            AnadirUtf16(texto_, inicio, fin);
             return;
         }
-        texto_.append(u"\\\"");
+        Ascii("\\\"");
         const char16_t* desde = inicio;
         for (p = inicio; p < fin; ++p) {
             const char16_t c = *p;
@@ -44,12 +82,26 @@ public:
             if (c == 0)
                 throw ErrorSistema(NumeroError::BaseDatos,
                                    QStringLiteral("PostgreSQL no admite el carácter 0 dentro de un texto."));
-            texto_.append(desde, p);
-            texto_.append(u"\\\\\\");  // the row's escape, itself escaped for the array
-            desde = p;                 // the character follows
+            AnadirUtf16(texto_, desde, p);
+            Ascii("\\\\\\");  // the row's escape, itself escaped for the array
+            desde = p;        // the character follows
         }
-        texto_.append(desde, fin);
-        texto_.append(u"\\\"");
+        AnadirUtf16(texto_, desde, fin);
+        Ascii("\\\"");
+    }
+
+    // bytea's hex input form: \x followed by the bytes, two digits each.
+    // It holds none of the row's special characters but the backslash,
+    // which is escaped at both levels.
+    void Binario(const QByteArray& datos) {
+        static constexpr char kCifras[] = "0123456789abcdef";
+        Ascii("\\\"\\\\\\\\x");
+        for (const char byte : datos) {
+            const auto b = static_cast<unsigned char>(byte);
+            texto_.push_back(static_cast<typename Cadena::value_type>(kCifras[b >> 4]));
+            texto_.push_back(static_cast<typename Cadena::value_type>(kCifras[b & 0xF]));
+        }
+        Ascii("\\\"");
     }
 
     template <typename Entero>
@@ -90,9 +142,8 @@ public:
             return;
         }
         if (tipo == QMetaType::QByteArray) {
-            const QByteArray datos = valor.toByteArray();
-            // bytea's hex input form: \x followed by the bytes.
-            if (!datos.isNull()) Texto(QString::fromLatin1("\\x" + datos.toHex()));
+            const auto& datos = *static_cast<const QByteArray*>(valor.constData());
+            if (!datos.isNull()) Binario(datos);
             return;
         }
         if (valor.isNull() || tipo == QMetaType::UnknownType) return;  // an empty field: Null
@@ -121,7 +172,7 @@ public:
             Texto(QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest));
             return;
         case QMetaType::QDate:
-            Fecha(valor.toDate());
+            Fecha(*static_cast<const QDate*>(valor.constData()));
             return;
         case QMetaType::QTime:
             Texto(valor.toTime().toString(Qt::ISODateWithMs));
@@ -140,31 +191,45 @@ private:
         return c == u'"' || c == u'\\' || c == u',' || c == u'(' || c == u')' || c == 0;
     }
 
-    std::u16string& texto_;
+    Cadena& texto_;
 };
+
+// Writes the array of the rows `desde` .. `hasta`-1 over `texto`.
+template <typename Cadena>
+void EscribirMatriz(const QList<int>& posiciones, int columnasTabla, const QList<QVariantList>& filas,
+                    qsizetype desde, qsizetype hasta, Cadena& texto) {
+    // For each column of the table, the value of the row that goes there.
+    std::vector<int> valorDeColumna(static_cast<std::size_t>(columnasTabla), -1);
+    for (qsizetype c = 0; c < posiciones.size(); ++c) valorDeColumna[posiciones[c]] = static_cast<int>(c);
+
+    texto.clear();
+    const auto previstos = static_cast<std::size_t>(hasta - desde) * static_cast<std::size_t>(columnasTabla + 2) * 16 + 2;
+    if (texto.capacity() < previstos) texto.reserve(previstos);
+    Campos<Cadena> campos(texto);
+    campos.Ascii("{");
+    for (qsizetype f = desde; f < hasta; ++f) {
+        const QVariantList& fila = filas[f];
+        campos.Ascii(f == desde ? "\"(" : ",\"(");
+        for (int columna = 0; columna < columnasTabla; ++columna) {
+            if (columna > 0) campos.Ascii(",");
+            const int valor = valorDeColumna[columna];
+            if (valor >= 0 && valor < fila.size()) campos.Valor(fila[valor]);
+        }
+        campos.Ascii(")\"");
+    }
+    campos.Ascii("}");
+}
 
 }  // namespace
 
 std::u16string MatrizDeRegistros(const QList<int>& posiciones, int columnasTabla,
                                  const QList<QVariantList>& filas) {
-    // For each column of the table, the value of the row that goes there.
-    QList<int> valorDeColumna(columnasTabla, -1);
-    for (qsizetype c = 0; c < posiciones.size(); ++c) valorDeColumna[posiciones[c]] = static_cast<int>(c);
-
     std::u16string texto;
-    texto.reserve(static_cast<std::size_t>(filas.size()) * static_cast<std::size_t>(columnasTabla + 2) * 16 + 2);
-    Campos campos(texto);
-    texto.push_back(u'{');
-    for (qsizetype f = 0; f < filas.size(); ++f) {
-        const QVariantList& fila = filas[f];
-        texto.append(f == 0 ? u"\"(" : u",\"(");
-        for (int columna = 0; columna < columnasTabla; ++columna) {
-            if (columna > 0) texto.push_back(u',');
-            const int valor = valorDeColumna[columna];
-            if (valor >= 0 && valor < fila.size()) campos.Valor(fila[valor]);
-        }
-        texto.append(u")\"");
-    }
-    texto.push_back(u'}');
+    EscribirMatriz(posiciones, columnasTabla, filas, 0, filas.size(), texto);
     return texto;
+}
+
+void MatrizDeRegistrosUtf8(const QList<int>& posiciones, int columnasTabla, const QList<QVariantList>& filas,
+                           qsizetype desde, qsizetype hasta, std::string& texto) {
+    EscribirMatriz(posiciones, columnasTabla, filas, desde, hasta, texto);
 }

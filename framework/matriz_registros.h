@@ -19,3 +19,9 @@
 // PostgreSQL cannot store, before anything reaches the server.
 std::u16string MatrizDeRegistros(const QList<int>& posiciones, int columnasTabla,
                                  const QList<QVariantList>& filas);
+
+// The same text in UTF-8, for a connection whose own text is UTF-8, written
+// over `texto` (whose memory is kept from one batch to the next), from the
+// rows `desde` .. `hasta`-1 of `filas`.
+void MatrizDeRegistrosUtf8(const QList<int>& posiciones, int columnasTabla, const QList<QVariantList>& filas,
+                           qsizetype desde, qsizetype hasta, std::string& texto);

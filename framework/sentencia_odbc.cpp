@@ -68,3 +68,23 @@ void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u
     // No data: a statement that changed no rows.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
 }
+
+void EjecutarConTextoUtf8(const EnlaceConexion& conexion, const QString& sql, std::string_view texto) {
+    SentenciaOdbc sentencia(conexion.Base(), sql);
+    const auto fallo = [&] {
+        const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, sentencia.Manejador(), sql);
+        conexion.TrasFallo();
+        return error;
+    };
+    // Bytes bound as binary to a text parameter go to the server as they
+    // are; as SQL_C_CHAR the driver would take them for the client's
+    // locale and convert them.
+    SQLLEN bytes = SQLLEN(texto.size());
+    auto* datos = const_cast<char*>(texto.data());
+    if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARCHAR,
+                                        std::max<SQLULEN>(texto.size(), 1), 0, datos, bytes, &bytes)))
+        throw fallo();
+    auto* instruccion = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
+    const SQLRETURN r = SQLExecDirectW(sentencia.Manejador(), instruccion, static_cast<SQLINTEGER>(sql.size()));
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
+}

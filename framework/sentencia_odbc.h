@@ -38,3 +38,7 @@ private:
 // A refusal raises an ErrorSistema with the driver's texts, after
 // the connection's TrasFallo.
 void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto);
+
+// The same with `texto` in UTF-8, on a connection whose own text is UTF-8:
+// bound as the bytes it is, which the driver passes on unconverted.
+void EjecutarConTextoUtf8(const EnlaceConexion& conexion, const QString& sql, std::string_view texto);
