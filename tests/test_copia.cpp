@@ -312,6 +312,50 @@ TEST_P(Copia, TextsWithQuotingCharactersSurviveInBatchesAndAlone) {
     EXPECT_EQ(Contar(QStringLiteral("V_TA_INTERFACES_DETALLE"), QStringLiteral("INTERFACE='RAROS2' AND NOTA=''")), 2);
 }
 
+// Texts of one to four bytes a character in UTF-8, long enough to be read
+// again whole, and binary values of every byte, among rows of a batch: on
+// PostgreSQL they travel inside the text of an array of rows, written by the
+// program itself.
+class CopiaMatrizPostgres : public Copia {};
+
+TEST_P(CopiaMatrizPostgres, NonLatinTextsAndEveryByteSurviveInABatch) {
+    Sql(QStringLiteral("ALTER TABLE V_TA_INTERFACES_DETALLE ADD BINARIO %1").arg(TipoBinario()));
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b) todos.append(char(b));
+    const QString largo = QString(QStringLiteral("Ñ中\\\",")).repeated(100);
+    const QList<QVariantList> casos{
+        {QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x90\x8D\x88"), todos},
+        {QStringLiteral("日本語のテキスト"), todos.repeated(4)},
+        {largo, QByteArray("", 0)},
+        {QStringLiteral("\\"), QByteArray("\\x00", 4)},
+        {QStringLiteral("\""), QByteArray(1, '\0')},
+        {QStringLiteral(","), QVariant(QMetaType(QMetaType::QByteArray))},
+        {QString(QLatin1String("")), QByteArray("\"", 1)},
+        {QStringLiteral("ÀÉÎÕÜ àéîõü ØÙÚÛ 付"), QByteArray("(,)", 3)},
+    };
+    Sembrar(QStringLiteral("RAROS"), 0);
+    for (int i = 0; i < casos.size(); ++i)
+        Sql(QStringLiteral("INSERT INTO V_TA_INTERFACES_DETALLE (INTERFACE, ORDEN, NOTA, BINARIO) VALUES (?,?,?,?)"),
+            {QStringLiteral("RAROS"), i, casos[i][0], casos[i][1]});
+
+    ASSERT_EQ(Copiar(QStringLiteral("RAROS"), QStringLiteral("RAROS2")).fin, ResultadoCopia::Fin::Copiada);
+    const auto filas = Filas(QStringLiteral("SELECT NOTA, BINARIO FROM V_TA_INTERFACES_DETALLE WHERE INTERFACE = ? "
+                                            "ORDER BY ORDEN"),
+                             {QStringLiteral("RAROS2")});
+    ASSERT_EQ(filas.size(), casos.size());
+    EXPECT_EQ(filas, Filas(QStringLiteral("SELECT NOTA, BINARIO FROM V_TA_INTERFACES_DETALLE WHERE INTERFACE = ? "
+                                          "ORDER BY ORDEN"),
+                           {QStringLiteral("RAROS")}));
+    for (int i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(filas[i][0].toString(), casos[i][0].toString());
+        EXPECT_EQ(filas[i][1].isNull(), casos[i][1].isNull());
+        EXPECT_EQ(filas[i][1].toByteArray(), casos[i][1].toByteArray());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, CopiaMatrizPostgres, ::testing::Values(Motor::Postgres), NombreMotor);
+
 TEST_P(Copia, MixedCaseAndPaddedColumnNames) {
     Borrar(QStringLiteral("V_TA_INTERFACES"));
     Sql(QStringLiteral("CREATE TABLE V_TA_INTERFACES (Nombre VARCHAR(60), exporta SMALLINT, Descripcion VARCHAR(50))"));

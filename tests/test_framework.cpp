@@ -82,6 +82,67 @@ TEST(MatrizDeRegistros, ATextWithCharacterZeroIsRefusedBeforeReachingTheServer) 
     EXPECT_NO_THROW(MatrizDeRegistros({0, 1}, 2, filas.first(1)));
 }
 
+// One value of each kind the copy hands over, in the UTF-8 array exactly as
+// in the UTF-16 one: texts of one to four bytes a character and every
+// quoting character, a Null beside an empty text, bytes of every value.
+struct CasoMatriz {
+    const char* nombre;
+    QVariant valor;
+};
+
+class MatrizUtf8 : public ::testing::TestWithParam<CasoMatriz> {};
+
+TEST_P(MatrizUtf8, WritesTheSameArrayAsTheUtf16Form) {
+    const QList<QVariantList> filas{{GetParam().valor, 7}, {QStringLiteral("otra"), GetParam().valor}};
+    std::string utf8 = "restos de otro lote";
+    MatrizDeRegistrosUtf8({1, 0}, 3, filas, 0, filas.size(), utf8);
+    const QString esperado = QString::fromStdU16String(MatrizDeRegistros({1, 0}, 3, filas));
+    EXPECT_EQ(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), esperado);
+    EXPECT_EQ(QByteArray(utf8.data(), qsizetype(utf8.size())), esperado.toUtf8());
+}
+
+QByteArray TodosLosBytes() {
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) bytes.append(char(b));
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valores, MatrizUtf8,
+    ::testing::Values(CasoMatriz{"ascii", QStringLiteral("CAMPO_1")}, CasoMatriz{"latin", QStringLiteral("Ñandú €")},
+                      CasoMatriz{"cjk", QStringLiteral("中文 日本 付")},
+                      CasoMatriz{"surrogates", QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x90\x8D\x88")},
+                      CasoMatriz{"quoting", QStringLiteral("\"(\\\")\",{} ; a,b")},
+                      CasoMatriz{"blanks", QStringLiteral("  X  ")}, CasoMatriz{"empty", QString(QLatin1String(""))},
+                      CasoMatriz{"null", QVariant(QMetaType(QMetaType::QString))},
+                      CasoMatriz{"bytes", TodosLosBytes()}, CasoMatriz{"emptyBytes", QByteArray("", 0)},
+                      CasoMatriz{"nullBytes", QVariant(QMetaType(QMetaType::QByteArray))},
+                      CasoMatriz{"bigint", QVariant::fromValue<qlonglong>(9007199254740993LL)},
+                      CasoMatriz{"decimal", QStringLiteral("12345678901234.5678")},
+                      CasoMatriz{"date", QDate(1999, 12, 31)}),
+    [](const ::testing::TestParamInfo<CasoMatriz>& caso) { return std::string(caso.param.nombre); });
+
+TEST(MatrizUtf8, WritesOnlyTheRowsAskedForInPostgresArrayForm) {
+    static const char binario[] = "\0\xff\\";
+    const QList<QVariantList> filas{{QStringLiteral("no")},
+                                    {QStringLiteral("a\"b\\c")},
+                                    {QByteArray(binario, 3)},
+                                    {QString(QLatin1String(""))},
+                                    {QVariant(QMetaType(QMetaType::QString))},
+                                    {QStringLiteral("Ñ")},
+                                    {QStringLiteral("tampoco")}};
+    std::string texto;
+    MatrizDeRegistrosUtf8({0}, 2, filas, 1, 6, texto);
+    EXPECT_EQ(texto, "{\"(\\\"a\\\\\\\"b\\\\\\\\c\\\",)\",\"(\\\"\\\\\\\\x00ff5c\\\",)\",\"(\\\"\\\",)\",\"(,)\","
+                     "\"(\xC3\x91,)\"}");
+}
+
+TEST(MatrizUtf8, ATextWithCharacterZeroIsRefused) {
+    const QList<QVariantList> filas{{QStringLiteral("a") + QChar(0) + QStringLiteral("b")}};
+    std::string texto;
+    EXPECT_THROW(MatrizDeRegistrosUtf8({0}, 1, filas, 0, 1, texto), ErrorSistema);
+}
+
 TEST(NombraArchivoSqlite, PathsAndEndingsNameFiles) {
     EXPECT_TRUE(ClsDatos::NombraArchivoSqlite(QStringLiteral("datos/conta.db")));
     EXPECT_TRUE(ClsDatos::NombraArchivoSqlite(QStringLiteral("C:\\conta\\x")));
