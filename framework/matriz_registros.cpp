@@ -7,6 +7,7 @@
 #include <QTime>
 #include <charconv>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -19,32 +20,38 @@ void AnadirUtf16(std::u16string& texto, const char16_t* inicio, const char16_t* 
 }
 
 void AnadirUtf16(std::string& texto, const char16_t* inicio, const char16_t* fin) {
+    // Room for the longest encoding (three bytes a unit; a pair of
+    // surrogates, two units, takes four), written in place and cut to size.
+    const std::size_t antes = texto.size();
+    texto.resize(antes + 3 * static_cast<std::size_t>(fin - inicio));
+    char* d = texto.data() + antes;
     for (const char16_t* p = inicio; p < fin; ++p) {
         const char32_t c = *p;
         if (c < 0x80) {
-            texto.push_back(static_cast<char>(c));
+            *d++ = static_cast<char>(c);
             continue;
         }
         if (c < 0x800) {
-            texto.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            texto.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *d++ = static_cast<char>(0xC0 | (c >> 6));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
             continue;
         }
         char32_t punto = c;
         if (c >= 0xD800 && c <= 0xDBFF && p + 1 < fin && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
             punto = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
             ++p;
-            texto.push_back(static_cast<char>(0xF0 | (punto >> 18)));
-            texto.push_back(static_cast<char>(0x80 | ((punto >> 12) & 0x3F)));
-            texto.push_back(static_cast<char>(0x80 | ((punto >> 6) & 0x3F)));
-            texto.push_back(static_cast<char>(0x80 | (punto & 0x3F)));
+            *d++ = static_cast<char>(0xF0 | (punto >> 18));
+            *d++ = static_cast<char>(0x80 | ((punto >> 12) & 0x3F));
+            *d++ = static_cast<char>(0x80 | ((punto >> 6) & 0x3F));
+            *d++ = static_cast<char>(0x80 | (punto & 0x3F));
             continue;
         }
         if (c >= 0xD800 && c <= 0xDFFF) punto = 0xFFFD;
-        texto.push_back(static_cast<char>(0xE0 | (punto >> 12)));
-        texto.push_back(static_cast<char>(0x80 | ((punto >> 6) & 0x3F)));
-        texto.push_back(static_cast<char>(0x80 | (punto & 0x3F)));
+        *d++ = static_cast<char>(0xE0 | (punto >> 12));
+        *d++ = static_cast<char>(0x80 | ((punto >> 6) & 0x3F));
+        *d++ = static_cast<char>(0x80 | (punto & 0x3F));
     }
+    texto.resize(static_cast<std::size_t>(d - texto.data()));
 }
 
 // Writes the fields of the elements. The row is a quoted element of the
@@ -62,7 +69,11 @@ public:
     explicit Campos(Cadena& texto) : texto_(texto) {}
 
     void Ascii(std::string_view ascii) {
-        for (const char c : ascii) texto_.push_back(static_cast<typename Cadena::value_type>(c));
+        if constexpr (std::is_same_v<Cadena, std::string>) {
+            texto_.append(ascii);
+        } else {
+            for (const char c : ascii) texto_.push_back(static_cast<typename Cadena::value_type>(c));
+        }
     }
 
     void Texto(QStringView valor) {
@@ -96,10 +107,13 @@ public:
     void Binario(const QByteArray& datos) {
         static constexpr char kCifras[] = "0123456789abcdef";
         Ascii("\\\"\\\\\\\\x");
+        const std::size_t antes = texto_.size();
+        texto_.resize(antes + 2 * static_cast<std::size_t>(datos.size()));
+        auto* d = texto_.data() + antes;
         for (const char byte : datos) {
             const auto b = static_cast<unsigned char>(byte);
-            texto_.push_back(static_cast<typename Cadena::value_type>(kCifras[b >> 4]));
-            texto_.push_back(static_cast<typename Cadena::value_type>(kCifras[b & 0xF]));
+            *d++ = static_cast<typename Cadena::value_type>(kCifras[b >> 4]);
+            *d++ = static_cast<typename Cadena::value_type>(kCifras[b & 0xF]);
         }
         Ascii("\\\"");
     }
