@@ -5,27 +5,24 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace {
 
-// Appends UTF-16 text to a text of code units `Unidad`: as it is to UTF-16,
-// encoded to UTF-8. A lone surrogate becomes U+FFFD, as Qt's own conversion
-// makes it.
-void AnadirUtf16(std::u16string& texto, const char16_t* inicio, const char16_t* fin) {
-    texto.append(inicio, fin);
+// Writes UTF-16 text from `p` to `fin` at `d` as code units of the output:
+// UTF-16 as it is, UTF-8 encoded (a lone surrogate becomes U+FFFD, as in
+// Qt's own conversion). Returns the end of what it wrote; `d` has room for
+// three units per unit read.
+char16_t* Codificar(const char16_t* p, const char16_t* fin, char16_t* d) {
+    for (; p < fin; ++p) *d++ = *p;
+    return d;
 }
 
-void AnadirUtf16(std::string& texto, const char16_t* inicio, const char16_t* fin) {
-    // Room for the longest encoding (three bytes a unit; a pair of
-    // surrogates, two units, takes four), written in place and cut to size.
-    const std::size_t antes = texto.size();
-    texto.resize(antes + 3 * static_cast<std::size_t>(fin - inicio));
-    char* d = texto.data() + antes;
-    for (const char16_t* p = inicio; p < fin; ++p) {
+char* Codificar(const char16_t* p, const char16_t* fin, char* d) {
+    for (; p < fin; ++p) {
         const char32_t c = *p;
         if (c < 0x80) {
             *d++ = static_cast<char>(c);
@@ -38,6 +35,7 @@ void AnadirUtf16(std::string& texto, const char16_t* inicio, const char16_t* fin
         }
         char32_t punto = c;
         if (c >= 0xD800 && c <= 0xDBFF && p + 1 < fin && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            // A pair of surrogates: two units in, four bytes out.
             punto = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
             ++p;
             *d++ = static_cast<char>(0xF0 | (punto >> 18));
@@ -51,7 +49,7 @@ void AnadirUtf16(std::string& texto, const char16_t* inicio, const char16_t* fin
         *d++ = static_cast<char>(0x80 | ((punto >> 6) & 0x3F));
         *d++ = static_cast<char>(0x80 | (punto & 0x3F));
     }
-    texto.resize(static_cast<std::size_t>(d - texto.data()));
+    return d;
 }
 
 // Writes the fields of the elements. The row is a quoted element of the
@@ -63,26 +61,43 @@ void AnadirUtf16(std::string& texto, const char16_t* inicio, const char16_t* fin
 // array's (each of those characters preceded by a backslash). Any other
 // field goes as it is: the row keeps its blanks, and an empty field is the
 // only Null.
-template <typename Cadena>
+//
+// The text is written in place: it grows ahead of what is written, by
+// doubling, and is cut to what was written at the end (Terminar).
+template <typename Unidad>
 class Campos {
 public:
-    explicit Campos(Cadena& texto) : texto_(texto) {}
+    explicit Campos(std::basic_string<Unidad>& texto) : texto_(texto) {}
+
+    void Terminar() { texto_.resize(usado_); }
 
     void Ascii(std::string_view ascii) {
-        if constexpr (std::is_same_v<Cadena, std::string>) {
-            texto_.append(ascii);
-        } else {
-            for (const char c : ascii) texto_.push_back(static_cast<typename Cadena::value_type>(c));
-        }
+        Unidad* d = Espacio(ascii.size());
+        for (const char c : ascii) *d++ = static_cast<Unidad>(c);
+        usado_ += ascii.size();
     }
 
     void Texto(QStringView valor) {
         const char16_t* const inicio = valor.utf16();
         const char16_t* const fin = inicio + valor.size();
+        // The common field: no character of the row's own, written as it is
+        // read; the first special character sends it the quoted way.
+        Unidad* const base = Espacio(3 * static_cast<std::size_t>(valor.size()));
+        Unidad* d = base;
         const char16_t* p = inicio;
-        while (p < fin && !Especial(*p)) ++p;
+        for (; p < fin; ++p) {
+            const char16_t c = *p;
+            if (c >= 0x80 || Especial(c)) break;
+            *d++ = static_cast<Unidad>(c);
+        }
+        if (p < fin && !Especial(*p)) {
+            const char16_t* q = p;
+            while (q < fin && !Especial(*q)) ++q;
+            if (q == fin) d = Codificar(p, fin, d);
+            p = q;
+        }
         if (p == fin && inicio != fin) {
-            AnadirUtf16(texto_, inicio, fin);
+            usado_ += static_cast<std::size_t>(d - base);
             return;
         }
         Ascii("\\\"");
@@ -93,11 +108,11 @@ public:
             if (c == 0)
                 throw ErrorSistema(NumeroError::BaseDatos,
                                    QStringLiteral("PostgreSQL no admite el carácter 0 dentro de un texto."));
-            AnadirUtf16(texto_, desde, p);
+            Escribir(desde, p);
             Ascii("\\\\\\");  // the row's escape, itself escaped for the array
             desde = p;        // the character follows
         }
-        AnadirUtf16(texto_, desde, fin);
+        Escribir(desde, fin);
         Ascii("\\\"");
     }
 
@@ -107,14 +122,13 @@ public:
     void Binario(const QByteArray& datos) {
         static constexpr char kCifras[] = "0123456789abcdef";
         Ascii("\\\"\\\\\\\\x");
-        const std::size_t antes = texto_.size();
-        texto_.resize(antes + 2 * static_cast<std::size_t>(datos.size()));
-        auto* d = texto_.data() + antes;
+        Unidad* d = Espacio(2 * static_cast<std::size_t>(datos.size()));
         for (const char byte : datos) {
             const auto b = static_cast<unsigned char>(byte);
-            *d++ = static_cast<typename Cadena::value_type>(kCifras[b >> 4]);
-            *d++ = static_cast<typename Cadena::value_type>(kCifras[b & 0xF]);
+            *d++ = static_cast<Unidad>(kCifras[b >> 4]);
+            *d++ = static_cast<Unidad>(kCifras[b & 0xF]);
         }
+        usado_ += 2 * static_cast<std::size_t>(datos.size());
         Ascii("\\\"");
     }
 
@@ -151,8 +165,9 @@ public:
 
     void Valor(const QVariant& valor) {
         const int tipo = valor.metaType().id();
-        if (tipo == QMetaType::QString && !valor.isNull()) {
-            Texto(*static_cast<const QString*>(valor.constData()));
+        if (tipo == QMetaType::QString) {
+            const auto& texto = *static_cast<const QString*>(valor.constData());
+            if (!texto.isNull()) Texto(texto);  // a null text: an empty field, Null
             return;
         }
         if (tipo == QMetaType::QByteArray) {
@@ -205,21 +220,33 @@ private:
         return c == u'"' || c == u'\\' || c == u',' || c == u'(' || c == u')' || c == 0;
     }
 
-    Cadena& texto_;
+    // Room for `unidades` more units after what is written.
+    Unidad* Espacio(std::size_t unidades) {
+        if (texto_.size() < usado_ + unidades) texto_.resize(std::max(texto_.size() * 2, usado_ + unidades));
+        return texto_.data() + usado_;
+    }
+
+    void Escribir(const char16_t* inicio, const char16_t* fin) {
+        Unidad* const d = Espacio(3 * static_cast<std::size_t>(fin - inicio));
+        usado_ += static_cast<std::size_t>(Codificar(inicio, fin, d) - d);
+    }
+
+    std::basic_string<Unidad>& texto_;
+    std::size_t usado_ = 0;
 };
 
 // Writes the array of the rows `desde` .. `hasta`-1 over `texto`.
-template <typename Cadena>
+template <typename Unidad>
 void EscribirMatriz(const QList<int>& posiciones, int columnasTabla, const QList<QVariantList>& filas,
-                    qsizetype desde, qsizetype hasta, Cadena& texto) {
+                    qsizetype desde, qsizetype hasta, std::basic_string<Unidad>& texto) {
     // For each column of the table, the value of the row that goes there.
     std::vector<int> valorDeColumna(static_cast<std::size_t>(columnasTabla), -1);
     for (qsizetype c = 0; c < posiciones.size(); ++c) valorDeColumna[posiciones[c]] = static_cast<int>(c);
 
-    texto.clear();
+    // Room for the usual rows at once, or for what the last batch took.
     const auto previstos = static_cast<std::size_t>(hasta - desde) * static_cast<std::size_t>(columnasTabla + 2) * 16 + 2;
-    if (texto.capacity() < previstos) texto.reserve(previstos);
-    Campos<Cadena> campos(texto);
+    texto.resize(std::max(texto.capacity(), previstos));
+    Campos<Unidad> campos(texto);
     campos.Ascii("{");
     for (qsizetype f = desde; f < hasta; ++f) {
         const QVariantList& fila = filas[f];
@@ -232,6 +259,7 @@ void EscribirMatriz(const QList<int>& posiciones, int columnasTabla, const QList
         campos.Ascii(")\"");
     }
     campos.Ascii("}");
+    campos.Terminar();
 }
 
 }  // namespace

@@ -110,6 +110,8 @@ QByteArray TodosLosBytes() {
 INSTANTIATE_TEST_SUITE_P(
     Valores, MatrizUtf8,
     ::testing::Values(CasoMatriz{"ascii", QStringLiteral("CAMPO_1")}, CasoMatriz{"latin", QStringLiteral("Ñandú €")},
+                      CasoMatriz{"asciiThenLatin", QStringLiteral("campo Ñ")},
+                      CasoMatriz{"latinThenQuote", QStringLiteral("Ñ \"x\" (y)")},
                       CasoMatriz{"cjk", QStringLiteral("中文 日本 付")},
                       CasoMatriz{"surrogates", QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x90\x8D\x88")},
                       CasoMatriz{"quoting", QStringLiteral("\"(\\\")\",{} ; a,b")},
