@@ -180,11 +180,18 @@ public:
         case QMetaType::Bool:
             Ascii(valor.toBool() ? "true" : "false");
             return;
+        // The commonest numbers read where they lie, without a conversion.
         case QMetaType::Int:
+            Numero(*static_cast<const int*>(valor.constData()));
+            return;
         case QMetaType::Short:
+            Numero(*static_cast<const short*>(valor.constData()));
+            return;
+        case QMetaType::LongLong:
+            Numero(*static_cast<const qlonglong*>(valor.constData()));
+            return;
         case QMetaType::Char:
         case QMetaType::SChar:
-        case QMetaType::LongLong:
         case QMetaType::Long:
             Numero(valor.toLongLong());
             return;

@@ -120,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMatriz{"bytes", TodosLosBytes()}, CasoMatriz{"emptyBytes", QByteArray("", 0)},
                       CasoMatriz{"nullBytes", QVariant(QMetaType(QMetaType::QByteArray))},
                       CasoMatriz{"bigint", QVariant::fromValue<qlonglong>(9007199254740993LL)},
+                      CasoMatriz{"negativeBigint", QVariant::fromValue<qlonglong>(-9223372036854775807LL - 1)},
+                      CasoMatriz{"int", QVariant(-2147483647 - 1)},
+                      CasoMatriz{"short", QVariant::fromValue<short>(-32768)},
+                      CasoMatriz{"unsigned", QVariant::fromValue<qulonglong>(18446744073709551615ULL)},
+                      CasoMatriz{"nullInt", QVariant(QMetaType(QMetaType::Int))},
                       CasoMatriz{"decimal", QStringLiteral("12345678901234.5678")},
                       CasoMatriz{"date", QDate(1999, 12, 31)}),
     [](const ::testing::TestParamInfo<CasoMatriz>& caso) { return std::string(caso.param.nombre); });
@@ -137,6 +142,14 @@ TEST(MatrizUtf8, WritesOnlyTheRowsAskedForInPostgresArrayForm) {
     MatrizDeRegistrosUtf8({0}, 2, filas, 1, 6, texto);
     EXPECT_EQ(texto, "{\"(\\\"a\\\\\\\"b\\\\\\\\c\\\",)\",\"(\\\"\\\\\\\\x00ff5c\\\",)\",\"(\\\"\\\",)\",\"(,)\","
                      "\"(\xC3\x91,)\"}");
+}
+
+TEST(MatrizUtf8, NumbersAndDatesGoInTheirInputForm) {
+    const QList<QVariantList> filas{{-5, QVariant::fromValue<short>(7), QVariant::fromValue<qlonglong>(9007199254740993LL),
+                                     QVariant(QMetaType(QMetaType::Int)), QDate(1999, 12, 31), true}};
+    std::string texto;
+    MatrizDeRegistrosUtf8({0, 1, 2, 3, 4, 5}, 6, filas, 0, 1, texto);
+    EXPECT_EQ(texto, "{\"(-5,7,9007199254740993,,1999-12-31,true)\"}");
 }
 
 TEST(MatrizUtf8, ATextWithCharacterZeroIsRefused) {
