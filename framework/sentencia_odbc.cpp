@@ -77,8 +77,7 @@ void EjecutarConTextoUtf8(const EnlaceConexion& conexion, const QString& sql, st
         return error;
     };
     // Bytes bound as binary to a text parameter go to the server as they
-    // are; as SQL_C_CHAR the driver would take them for the client's
-    // locale and convert them.
+    // are, with no conversion by the driver (psqlODBC).
     SQLLEN bytes = SQLLEN(texto.size());
     auto* datos = const_cast<char*>(texto.data());
     if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARCHAR,
