@@ -8,7 +8,6 @@
 #include "framework/sentencia_odbc.h"
 #include "framework/sql_error.h"
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "statements are sent as UTF-16");
 
 InsercionOdbc::InsercionOdbc(const Conexion& conexion, const QString& tabla, PerfilOdbc perfil)
     : conexion_(conexion), tabla_(tabla), perfil_(std::move(perfil)) {
@@ -32,7 +31,6 @@ void InsercionOdbc::Insertar(const QStringList& columnas, const QList<QVariantLi
     if (filas.isEmpty()) return;
     const QString sql = SentenciaInsercion(tabla_, columnas, 1);
     if (!sentencia_) sentencia_ = std::make_unique<SentenciaOdbc>(conexion_.Base(), sql);
-    auto* texto = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
     MatrizParametrosOdbc matriz;
     for (qsizetype desde = 0; desde < filas.size();) {
         const qsizetype tomadas =
@@ -40,7 +38,7 @@ void InsercionOdbc::Insertar(const QStringList& columnas, const QList<QVariantLi
         if (!matriz.Enlazar(sentencia_->Manejador())) Fallo(sql);
         // Run at once, never prepared under a name: psqlODBC loses track of
         // a prepared plan once a failure has rolled back to a savepoint.
-        const SQLRETURN r = SQLExecDirectW(sentencia_->Manejador(), texto, static_cast<SQLINTEGER>(sql.size()));
+        const SQLRETURN r = EjecutarTextoOdbc(sentencia_->Manejador(), sql, perfil_);
         if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fallo(sql);
         // Some drivers refuse single rows of an array and still report
         // success for the statement.

@@ -18,6 +18,8 @@ public:
     // A failed statement undoes only itself; the transaction stays usable.
     bool AdmitePuntosGuardado() const override { return true; }
     bool TextoEnUtf8() const override { return true; }
+    // Statement texts as UTF-8: the connector's UTF-16 path loses characters.
+    PerfilOdbc Perfil() const override;
 
     void ConfirmarTransaccion() override;
     void DeshacerTransaccion() override;

@@ -2,19 +2,18 @@
 
 #include "framework/conexion.h"
 #include "framework/error_sistema.h"
+#include "framework/motor_datos.h"
+#include "framework/odbc_api.h"
+#include "framework/perfil_odbc.h"
 #include "framework/sql_error.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <algorithm>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-#include <sql.h>
-#include <sqlext.h>
+#include <type_traits>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "text is bound as UTF-16");
+static_assert(std::is_same_v<SQLRETURN, short>, "the driver's answers are handed on as they are");
 
 namespace {
 void* ManejadorDeDriver(const QSqlDriver* driver) {
@@ -26,6 +25,16 @@ void* ManejadorDeDriver(const QSqlDriver* driver) {
     return *static_cast<const SQLHDBC*>(manejador.constData());
 }
 }  // namespace
+
+short EjecutarTextoOdbc(void* sentencia, const QString& sql, const PerfilOdbc& perfil) {
+    if (perfil.sentenciasUtf8) {
+        // The length in bytes: the narrow entry point counts bytes.
+        QByteArray texto = sql.toUtf8();
+        return SQLExecDirect(sentencia, reinterpret_cast<SQLCHAR*>(texto.data()), static_cast<SQLINTEGER>(texto.size()));
+    }
+    auto* texto = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
+    return SQLExecDirectW(sentencia, texto, static_cast<SQLINTEGER>(sql.size()));
+}
 
 void* ManejadorOdbc(const QSqlDatabase& base) {
     if (!base.driverName().startsWith(QLatin1String("QODBC"))) return nullptr;
@@ -62,8 +71,7 @@ void EjecutarConTexto(const Conexion& conexion, const QString& sql, std::u16stri
     if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR,
                                         std::max<SQLULEN>(texto.size(), 1), 0, datos, bytes, &bytes)))
         throw fallo();
-    auto* instruccion = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
-    const SQLRETURN r = SQLExecDirectW(sentencia.Manejador(), instruccion, static_cast<SQLINTEGER>(sql.size()));
+    const SQLRETURN r = EjecutarTextoOdbc(sentencia.Manejador(), sql, conexion.Motor().Perfil());
     // No data: a statement that changed no rows.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
 }

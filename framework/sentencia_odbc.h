@@ -7,6 +7,7 @@
 class Conexion;
 class QSqlDatabase;
 class QSqlDriver;
+struct PerfilOdbc;
 
 // The ODBC connection handle of an open Qt SQL connection over ODBC, or
 // null (spelt void*, as ODBC's SQLHDBC is, without its headers).
@@ -32,6 +33,11 @@ private:
     void* conexion_ = nullptr;
     void* sentencia_ = nullptr;
 };
+
+// Runs `sql` at once on `sentencia`, an ODBC statement handle, its text
+// handed to the driver as the driver's profile says (PerfilOdbc::
+// sentenciasUtf8). Returns the driver's answer, an SQLRETURN.
+short EjecutarTextoOdbc(void* sentencia, const QString& sql, const PerfilOdbc& perfil);
 
 // Runs `sql`, a statement that returns no rows, on `conexion`, an ODBC
 // connection, with one parameter: `texto`, bound as it is, without a copy.
