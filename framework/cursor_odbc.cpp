@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-
 struct CursorOdbc::Estado {
     PerfilOdbc perfil;
     ParametrosOdbc parametros;

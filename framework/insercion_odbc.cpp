@@ -8,7 +8,6 @@
 #include "framework/sentencia_odbc.h"
 #include "framework/sql_error.h"
 
-
 InsercionOdbc::InsercionOdbc(const Conexion& conexion, const QString& tabla, PerfilOdbc perfil)
     : conexion_(conexion), tabla_(tabla), perfil_(std::move(perfil)) {
     CursorOdbc cursor(conexion_, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabla_), {}, perfil_);

@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QThread>
 #include <stdexcept>
 #include <utility>
 
@@ -109,12 +108,7 @@ protected:
     void TerminarSesionCopia() {
         if (!EsMariaDb() || sesionCopia == 0) return;
         const qlonglong sesion = std::exchange(sesionCopia, 0);
-        if (SesionViva(sesion)) {
-            try {
-                Sql(QStringLiteral("KILL CONNECTION %1").arg(sesion));
-            } catch (...) {
-            }
-        }
+        if (SesionViva(sesion)) Sql(QStringLiteral("KILL CONNECTION %1").arg(sesion));
     }
 
     bool SesionViva(qlonglong sesion) {
