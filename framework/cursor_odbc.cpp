@@ -43,7 +43,7 @@ CursorOdbc::CursorOdbc(const Conexion& conexion, const QString& sql, const QVari
     e.perfil = std::move(perfil);
     e.propia = std::make_unique<SentenciaOdbc>(conexion.Base(), sql_);
     if (!e.parametros.Enlazar(e.Sentencia(), parametros, e.perfil.textoUtf8)) Fallo();
-    const SQLRETURN r = EjecutarTextoOdbc(e.Sentencia(), sql_, e.perfil);
+    const SQLRETURN r = EjecutarTextoOdbc(e.Sentencia(), sql_);
     // No data: a statement that changed no rows, and returns none.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fallo();
     if (!DescribirColumnasOdbc(e.Sentencia(), e.perfil, e.columnas)) Fallo();

@@ -37,7 +37,7 @@ void InsercionOdbc::Insertar(const QStringList& columnas, const QList<QVariantLi
         if (!matriz.Enlazar(sentencia_->Manejador())) Fallo(sql);
         // Run at once, never prepared under a name: psqlODBC loses track of
         // a prepared plan once a failure has rolled back to a savepoint.
-        const SQLRETURN r = EjecutarTextoOdbc(sentencia_->Manejador(), sql, perfil_);
+        const SQLRETURN r = EjecutarTextoOdbc(sentencia_->Manejador(), sql);
         if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fallo(sql);
         // Some drivers refuse single rows of an array and still report
         // success for the statement.

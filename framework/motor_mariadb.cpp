@@ -25,12 +25,6 @@ QString MotorMariaDb::OpcionesConexion() {
 
 MotorMariaDb::MotorMariaDb(const Conexion& conexion) : MotorOdbc(conexion) {}
 
-PerfilOdbc MotorMariaDb::Perfil() const {
-    PerfilOdbc perfil;
-    perfil.sentenciasUtf8 = true;
-    return perfil;
-}
-
 void MotorMariaDb::ConfirmarTransaccion() {
     try {
         MotorOdbc::ConfirmarTransaccion();

@@ -18,9 +18,6 @@ public:
     // A failed statement undoes only itself; the transaction stays usable.
     bool AdmitePuntosGuardado() const override { return true; }
     bool TextoEnUtf8() const override { return true; }
-    // Statement texts and the names of result columns in UTF-8: the
-    // connector's UTF-16 path reads past such a text and shortens names.
-    PerfilOdbc Perfil() const override;
 
     void ConfirmarTransaccion() override;
     void DeshacerTransaccion() override;

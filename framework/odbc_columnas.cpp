@@ -17,32 +17,6 @@ QString NombreDeTipo(SQLHSTMT sentencia, SQLUSMALLINT columna) {
                               std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), 63));
 }
 
-// SQLDescribeCol through `describir`, its name read whole, in the
-// characters `Caracter` of that entry point: UTF-8 or UTF-16.
-template <typename Caracter, typename Describir>
-bool DescribirColumna(Describir describir, QString& nombre, SQLSMALLINT& tipoSql, SQLULEN& tamano) {
-    std::vector<Caracter> texto(256);
-    SQLSMALLINT largo = 0;
-    SQLSMALLINT decimales = 0;
-    SQLSMALLINT admiteNulos = 0;
-    for (;;) {
-        if (!SQL_SUCCEEDED(describir(texto.data(), static_cast<SQLSMALLINT>(texto.size()), &largo, &tipoSql, &tamano,
-                                     &decimales, &admiteNulos)))
-            return false;
-        if (largo < static_cast<SQLSMALLINT>(texto.size())) break;
-        texto.resize(static_cast<std::size_t>(largo) + 1);  // a longer name: again, whole
-    }
-    // In UTF-8 the name ends at its closing NUL: MariaDB Connector/ODBC 3.1
-    // reports the length of a name as its faulty UTF-16 path counts it
-    // ('NÚMERO_ØÙÛ' as 9 bytes).
-    if constexpr (sizeof(Caracter) == 1)
-        nombre = QString::fromUtf8(reinterpret_cast<const char*>(texto.data()),
-                                   qstrnlen(reinterpret_cast<const char*>(texto.data()), texto.size()));
-    else
-        nombre = QString::fromUtf16(reinterpret_cast<const char16_t*>(texto.data()), largo);
-    return true;
-}
-
 }  // namespace
 
 bool DescribirColumnasOdbc(SQLHSTMT sentencia, const PerfilOdbc& perfil, std::vector<ColumnaOdbc>& columnas) {
@@ -51,18 +25,29 @@ bool DescribirColumnasOdbc(SQLHSTMT sentencia, const PerfilOdbc& perfil, std::ve
     if (!SQL_SUCCEEDED(SQLNumResultCols(sentencia, &cantidad))) return false;
     if (cantidad <= 0) return true;
     columnas.resize(static_cast<std::size_t>(cantidad));
+    // Room for the longest name a server gives (MariaDB: 256 characters),
+    // since a short count cannot tell that a name was cut.
+    std::vector<SQLWCHAR> nombre(512);
     for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(cantidad); ++i) {
         ColumnaOdbc& c = columnas[i];
+        SQLSMALLINT largoNombre = 0;
         SQLSMALLINT tipoSql = 0;
         SQLULEN tamano = 0;
-        // Names come as the statement's text went (PerfilOdbc::sentenciasUtf8).
-        const bool descrita =
-            perfil.sentenciasUtf8
-                ? DescribirColumna<SQLCHAR>([&](auto... a) { return SQLDescribeCol(sentencia, i + 1, a...); },
-                                            c.nombre, tipoSql, tamano)
-                : DescribirColumna<SQLWCHAR>([&](auto... a) { return SQLDescribeColW(sentencia, i + 1, a...); },
-                                             c.nombre, tipoSql, tamano);
-        if (!descrita) return false;
+        SQLSMALLINT decimales = 0;
+        SQLSMALLINT admiteNulos = 0;
+        for (;;) {
+            if (!SQL_SUCCEEDED(SQLDescribeColW(sentencia, i + 1, nombre.data(), static_cast<SQLSMALLINT>(nombre.size()),
+                                               &largoNombre, &tipoSql, &tamano, &decimales, &admiteNulos)))
+                return false;
+            if (largoNombre < static_cast<SQLSMALLINT>(nombre.size())) break;
+            nombre.resize(static_cast<std::size_t>(largoNombre) + 1);  // a longer name: again, whole
+        }
+        // The name ends at its closing NUL: MariaDB Connector/ODBC 3.1 counts
+        // a name holding 'Ø', 'Ù', 'Ú', 'Û' or some CJK short ('NÚMERO_ØÙÛ'
+        // as 9 characters).
+        c.nombre = QString::fromUtf16(reinterpret_cast<const char16_t*>(nombre.data()),
+                                      std::find(nombre.begin(), nombre.end(), SQLWCHAR(0)) -
+                                          nombre.begin());
 
         // As Qt's driver does, a driver that cannot tell has signed numbers.
         SQLLEN sinSigno = SQL_FALSE;

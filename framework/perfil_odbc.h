@@ -18,9 +18,4 @@ struct PerfilOdbc {
     // so that values the date types cannot hold ('0000-00-00') stay what
     // they are; otherwise as Qt's date and time types.
     bool fechasComoTexto = true;
-    // Statement texts go to the driver as UTF-8 through its narrow entry
-    // points (SQLExecDirect), and the names of their result columns come
-    // back so (SQLDescribeCol), for a driver whose UTF-16 entry points
-    // mangle some characters; otherwise both as UTF-16 through the wide ones.
-    bool sentenciasUtf8 = false;
 };

@@ -2,9 +2,7 @@
 
 #include "framework/conexion.h"
 #include "framework/error_sistema.h"
-#include "framework/motor_datos.h"
 #include "framework/odbc_api.h"
-#include "framework/perfil_odbc.h"
 #include "framework/sql_error.h"
 
 #include <QSqlDatabase>
@@ -26,14 +24,10 @@ void* ManejadorDeDriver(const QSqlDriver* driver) {
 }
 }  // namespace
 
-short EjecutarTextoOdbc(void* sentencia, const QString& sql, const PerfilOdbc& perfil) {
-    if (perfil.sentenciasUtf8) {
-        // The length in bytes: the narrow entry point counts bytes.
-        QByteArray texto = sql.toUtf8();
-        return SQLExecDirect(sentencia, reinterpret_cast<SQLCHAR*>(texto.data()), static_cast<SQLINTEGER>(texto.size()));
-    }
+short EjecutarTextoOdbc(void* sentencia, const QString& sql) {
+    // utf16() ends the text with a NUL, even for a text made of raw data.
     auto* texto = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
-    return SQLExecDirectW(sentencia, texto, static_cast<SQLINTEGER>(sql.size()));
+    return SQLExecDirectW(sentencia, texto, SQL_NTS);
 }
 
 void* ManejadorOdbc(const QSqlDatabase& base) {
@@ -71,7 +65,7 @@ void EjecutarConTexto(const Conexion& conexion, const QString& sql, std::u16stri
     if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR,
                                         std::max<SQLULEN>(texto.size(), 1), 0, datos, bytes, &bytes)))
         throw fallo();
-    const SQLRETURN r = EjecutarTextoOdbc(sentencia.Manejador(), sql, conexion.Motor().Perfil());
+    const SQLRETURN r = EjecutarTextoOdbc(sentencia.Manejador(), sql);
     // No data: a statement that changed no rows.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
 }

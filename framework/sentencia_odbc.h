@@ -7,7 +7,6 @@
 class Conexion;
 class QSqlDatabase;
 class QSqlDriver;
-struct PerfilOdbc;
 
 // The ODBC connection handle of an open Qt SQL connection over ODBC, or
 // null (spelt void*, as ODBC's SQLHDBC is, without its headers).
@@ -34,10 +33,12 @@ private:
     void* sentencia_ = nullptr;
 };
 
-// Runs `sql` at once on `sentencia`, an ODBC statement handle, its text
-// handed to the driver as the driver's profile says (PerfilOdbc::
-// sentenciasUtf8). Returns the driver's answer, an SQLRETURN.
-short EjecutarTextoOdbc(void* sentencia, const QString& sql, const PerfilOdbc& perfil);
+// Runs `sql` at once on `sentencia`, an ODBC statement handle. The text goes
+// as UTF-16 and the driver counts it itself, up to its closing NUL: MariaDB
+// Connector/ODBC 3.1 miscounts a given length when the text holds characters
+// whose UTF-16 units end in the bytes 0xD8-0xDB (Ø Ù Ú Û, some CJK), and
+// reads past it. Returns the driver's answer, an SQLRETURN.
+short EjecutarTextoOdbc(void* sentencia, const QString& sql);
 
 // Runs `sql`, a statement that returns no rows, on `conexion`, an ODBC
 // connection, with one parameter: `texto`, bound as it is, without a copy.

@@ -1,8 +1,9 @@
 // Characters outside ASCII in the text of a statement, not only in its bound
 // values: names the program writes into its SQL (a column, an alias) and
-// literals of stored queries. 'Ú', 'Ø', 'Ù', 'Û' and '付' are those whose
-// UTF-16 units end in the bytes 0xD8-0xDB, which some drivers' UTF-16 paths
-// lose or double ('NÚMERO' read back as 'NÚMER').
+// literals of stored queries, and the names of result columns read back.
+// 'Ú', 'Ø', 'Ù', 'Û' and '付' are those whose UTF-16 units end in the bytes
+// 0xD8-0xDB, which MariaDB Connector/ODBC 3.1 miscounts on its UTF-16 path
+// (a name 'NÚMERO_ØÙÛ_付' read back as 'NÚMERO_ØÙ').
 
 #include "framework/conexion.h"
 #include "framework/cursor.h"
@@ -52,7 +53,19 @@ TEST_P(SentenciasUtf8, ALiteralInTheStatementIsReadBackWhole) {
     EXPECT_EQ(fila[2].toString(), QStringLiteral("付付"));
 }
 
-// The name of a result column comes back as the statement's text went.
+// The server counts the characters it was sent: none lost, none added,
+// none encoded twice on the way (a literal that went wrong and came back
+// through the same wrong way would compare as equal).
+TEST_P(SentenciasUtf8, TheServerSeesTheTextAsWritten) {
+    const QString largo = EsMariaDb() ? QStringLiteral("CHAR_LENGTH") : QStringLiteral("LENGTH");
+    const QVariantList fila = Fila(QStringLiteral("SELECT %1('%2'), %1('😀ñ😀'), %1('Ú')").arg(largo, Texto));
+    ASSERT_EQ(fila.size(), 3);
+    EXPECT_EQ(fila[0].toLongLong(), Texto.size());
+    EXPECT_EQ(fila[1].toLongLong(), 3);
+    EXPECT_EQ(fila[2].toLongLong(), 1);
+}
+
+// The name of a result column comes back whole.
 TEST_P(SentenciasUtf8, AnAliasInTheStatementNamesTheColumn) {
     const std::unique_ptr<Cursor> cursor = Motor().AbrirCursor(QStringLiteral("SELECT 1 AS %1").arg(Columna), {});
     ASSERT_EQ(cursor->Columnas(), 1);
