@@ -167,7 +167,8 @@ TEST_P(FilasOdbcGenerico, TodasEnOrdenConSusValoresLargosYNingunaMas) {
     EXPECT_FALSE(cursor.Siguiente());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cantidades, FilasOdbcGenerico,
+// The instance name says MariaDB, so that ctest holds that server for it.
+INSTANTIATE_TEST_SUITE_P(CantidadesMariaDb, FilasOdbcGenerico,
                          ::testing::Values(0, 1, CursorOdbc::FilasPorBloque, CursorOdbc::FilasPorBloque + 1,
                                            2 * CursorOdbc::FilasPorBloque + 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Filas" + std::to_string(info.param); });
