@@ -182,10 +182,19 @@ void EsquemaBench::Crear() const {
         for (const ColumnaBench& columna : tabla.columnas) definiciones << columna.nombre + u' ' + columna.tipo;
         Ejecutar(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla.tabla, definiciones.join(QStringLiteral(", "))));
     }
+    // The settings the program reads at start-up, as a company's database
+    // holds them: the start-up measured is the one an operator waits for.
+    Ejecutar(QStringLiteral("CREATE TABLE TA_CONFIGURACION (CLAVE VARCHAR(100), VALOR VARCHAR(255))"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES "
+                            "('MostrarStockenConsultas', 'SI'), ('TituloClientes', 'Clientes'), "
+                            "('TituloProveedores', 'Proveedores'), ('EXIGECLAVECONSULTALIKEARTICULOS', 'NO'), "
+                            "('UsaConsultaLike', 'SI'), ('CantidadDecimales', '2'), "
+                            "('UsaMultilesMonedas', 'NO'), ('ModuloOrdenDeTrabajo', 'NO')"));
 }
 
 void EsquemaBench::Eliminar() const {
     for (const TablaBench& tabla : tablas_) Ejecutar(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tabla.tabla));
+    Ejecutar(QStringLiteral("DROP TABLE IF EXISTS TA_CONFIGURACION"));
 }
 
 void EsquemaBench::Llenar(const TablaBench& tabla, const QString& valorClave, long long filas,

@@ -13,6 +13,8 @@
 CopiaFila::CopiaFila(const TablaInterface& tabla, QString nuevoNombre)
     : tabla_(tabla), nuevoNombre_(std::move(nuevoNombre)) {}
 
+CopiaFila::~CopiaFila() = default;
+
 void CopiaFila::Preparar(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos) {
     preparada_ = true;
     int cantidad = 0;
@@ -41,6 +43,46 @@ void CopiaFila::Preparar(const FilasOrigen& origen, Recordset& destino, PasosCop
         columnas_.push_back(std::move(columna));
     }
     todasEnTabla_ = std::all_of(columnas_.begin(), columnas_.end(), [](const Columna& c) { return c.posicion >= 0; });
+}
+
+void CopiaFila::AbrirDirecta(const FilasOrigen& origen, Recordset& destino) {
+    const Cursor* lector = origen.Lector();
+    if (lector == nullptr || !todasEnTabla_ || columnasFila_.isEmpty()) return;
+    // The rules of ValorNuevo, said once: what the key holds, and what
+    // takes the place of a Null in each column.
+    std::vector<ColumnaDirecta> valores(columnasFila_.size());
+    for (int i = 0; i < static_cast<int>(columnas_.size()); ++i) {
+        const Columna& columna = columnas_[i];
+        ColumnaDirecta& valor = valores[columna.posicion];
+        valor = {};
+        switch (columna.regla) {
+        case Regla::Clave:
+            valor.fijo = nuevoNombre_;
+            break;
+        case Regla::Exporta:
+            valor.origen = i;
+            valor.siNulo = QVariant::fromValue<short>(0);
+            break;
+        case Regla::Valor:
+            valor.origen = i;
+            valor.siNulo = ObjUtiles().ValorNoNulo(QVariant(columna.tipo), columna.tipo);
+            break;
+        }
+    }
+    try {
+        directa_ = destino.Destino().AbrirDirecta(*lector, columnasFila_, valores);
+    } catch (const ErrorSistema&) {
+        // The rows go the common way, where a failure reaches the operator.
+        directa_.reset();
+    }
+}
+
+InsercionDirecta* CopiaFila::Directa(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos) {
+    if (!preparada_) {
+        Preparar(origen, destino, pasos);
+        AbrirDirecta(origen, destino);
+    }
+    return directa_.get();
 }
 
 QVariant CopiaFila::ValorNuevo(const Columna& columna, const FilasOrigen& origen, int indice) const {

@@ -4,9 +4,11 @@
 
 #include <QMetaType>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class FilasOrigen;
+class InsercionDirecta;
 class PasosCopia;
 struct TablaInterface;
 
@@ -22,10 +24,17 @@ struct TablaInterface;
 class CopiaFila {
 public:
     CopiaFila(const TablaInterface& tabla, QString nuevoNombre);
+    ~CopiaFila();
 
     // The new row made from the current row of `origen`, for the table that
     // `destino` is open on.
     Recordset::FilaNueva Copiar(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos);
+
+    // Where the database can store the new row straight from the source's
+    // current row, values passed on as it holds them and the rules applied
+    // only where they change one (the key, a Null): that insertion, opened
+    // at the first row; otherwise null, and rows are made by Copiar.
+    InsercionDirecta* Directa(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos);
 
 private:
     enum class Regla { Clave, Exporta, Valor };
@@ -37,6 +46,7 @@ private:
     };
 
     void Preparar(const FilasOrigen& origen, Recordset& destino, PasosCopia& pasos);
+    void AbrirDirecta(const FilasOrigen& origen, Recordset& destino);
     // The value of the source's column `indice` in the new row.
     QVariant ValorNuevo(const Columna& columna, const FilasOrigen& origen, int indice) const;
 
@@ -46,4 +56,5 @@ private:
     bool todasEnTabla_ = false;  // every source column has its place in the table
     std::vector<Columna> columnas_;
     QStringList columnasFila_;  // the new row's columns, as the table names them
+    std::unique_ptr<InsercionDirecta> directa_;
 };

@@ -39,9 +39,13 @@ void EscribirTabla(std::size_t indice, FilasOrigen& origen, Recordset& destino, 
             pasos.Paso([&] { texto = ObjUtiles().TextoAvance(); });
             pasos.Paso([&] { ObjProgreso().Avanzar(0, texto); });
         }
-        Recordset::FilaNueva fila = copiaFila.Copiar(origen, destino, pasos);
-        if (!fila.columnas.isEmpty())
-            pasos.Paso([&] { escritura.Guardar(std::move(fila), origen.Linea()); });
+        if (InsercionDirecta* directa = copiaFila.Directa(origen, destino, pasos)) {
+            escritura.GuardarDirecta(*directa);
+        } else {
+            Recordset::FilaNueva fila = copiaFila.Copiar(origen, destino, pasos);
+            if (!fila.columnas.isEmpty())
+                pasos.Paso([&] { escritura.Guardar(std::move(fila), origen.Linea()); });
+        }
         if (tabla.esCabecera) break;  // only the first header row is written
         pasos.Paso([&] { origen.MoverSiguiente(); });
     }

@@ -25,6 +25,11 @@ void EscrituraLotes::Guardar(Recordset::FilaNueva fila, qint64 linea) {
     if (filas_.size() >= porLote_) Vaciar();
 }
 
+void EscrituraLotes::GuardarDirecta(InsercionDirecta& directa) {
+    Vaciar();
+    if (pasos_.PasoEnTransaccion(conexion_, [&] { directa.InsertarActual(); })) ++guardadas_;
+}
+
 void EscrituraLotes::Vaciar() {
     if (filas_.isEmpty()) return;
     QList<QVariantList> lote;
@@ -37,8 +42,10 @@ void EscrituraLotes::Vaciar() {
         return;
     }
     try {
-        // The rows of a batch stand or fall together.
-        ConPuntoGuardado(conexion_, [&] { destino_.Destino().Insertar(columnas_, lote); }, true);
+        // The rows of a batch stand or fall together: under a savepoint,
+        // unless the insertion itself stores all of them or none.
+        Insercion& insercion = destino_.Destino();
+        ConPuntoGuardado(conexion_, [&] { insercion.Insertar(columnas_, lote); }, !insercion.TodoONada());
         guardadas_ += lote.size();
         return;
     } catch (const TransaccionPerdida& perdida) {

@@ -5,6 +5,7 @@
 #include <QList>
 
 class Conexion;
+class InsercionDirecta;
 class PasosCopia;
 
 // Stores the new rows of one table in batches: as many rows per statement as
@@ -21,6 +22,10 @@ public:
     // `linea`, when not 0, is the row's line in the file it comes from, and
     // the error of a row the database refuses names it.
     void Guardar(Recordset::FilaNueva fila, qint64 linea = 0);
+    // Stores the row that `directa` makes, at once and on its own, after the
+    // rows waiting: a failure concerns that row alone, under the operator's
+    // retry, ignore and abort.
+    void GuardarDirecta(InsercionDirecta& directa);
     // Stores every row still waiting.
     void Vaciar();
 

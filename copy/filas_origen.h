@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+class Cursor;
+
 // The rows of one table that are written again under a new name, read
 // forward: a query on the database (the structure copy) or a table of an
 // interface file (the import).
@@ -25,4 +27,9 @@ public:
     // The line of the file the current row comes from, named in an error
     // about it; 0 when the rows come from the database.
     virtual qint64 Linea() const { return 0; }
+
+    // The database's reader the rows come from, standing on the current
+    // row, for an insertion that takes its values as they are; null when
+    // the rows do not come from the database.
+    virtual const Cursor* Lector() const { return nullptr; }
 };

@@ -15,6 +15,7 @@ public:
     QString NombreCampo(int indice) const override { return rs_.NombreCampo(indice); }
     QMetaType TipoCampo(int indice) const override { return rs_.TipoCampo(indice); }
     QVariant Valor(int indice) const override { return rs_.Valor(indice); }
+    const Cursor* Lector() const override { return rs_.Lector(); }
 
 private:
     Recordset& rs_;

@@ -12,6 +12,16 @@ Conexion::Conexion(QString nombreConexion) : nombre_(std::move(nombreConexion)) 
 
 Conexion::~Conexion() = default;
 
+// The free forms of cursor.h and insercion.h, defined with the connection
+// they reach, so that the readers and writers do not depend on it.
+std::unique_ptr<Cursor> AbrirCursor(const Conexion& conexion, const QString& sql, const QVariantList& parametros) {
+    return conexion.AbrirCursor(sql, parametros);
+}
+
+std::unique_ptr<Insercion> AbrirInsercion(const Conexion& conexion, const QString& tabla) {
+    return conexion.AbrirInsercion(tabla);
+}
+
 QSqlDatabase Conexion::Base() const {
     return QSqlDatabase::database(nombre_, false);
 }
@@ -45,6 +55,10 @@ bool Conexion::AdmitePuntosGuardado() const {
 bool Conexion::TextoEnUtf8() const {
     if (textoEnUtf8_ < 0) textoEnUtf8_ = motor_->TextoEnUtf8() ? 1 : 0;
     return textoEnUtf8_ == 1;
+}
+
+PerfilOdbc Conexion::Perfil() const {
+    return motor_->Perfil();
 }
 
 bool Conexion::TransaccionAbierta() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/enlace_conexion.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,7 +16,7 @@ class MotorDatos;
 // command time-out, over a Qt SQL connection. What each database engine
 // does its own way is left to the connection's engine object (MotorDatos),
 // chosen here, when the connection is taken over.
-class Conexion {
+class Conexion : public EnlaceConexion {
 public:
     // Takes over the open Qt SQL connection named `nombreConexion` and
     // chooses its engine.
@@ -23,8 +25,8 @@ public:
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
-    QSqlDatabase Base() const;
-    MotorDatos& Motor() const { return *motor_; }
+    QSqlDatabase Base() const override;
+    MotorDatos& Motor() const override { return *motor_; }
 
     // A forward-only reader of `sql`, and an insertion into `tabla` (raises
     // an ErrorSistema when there is no such table).
@@ -39,7 +41,9 @@ public:
     bool NecesitaPuntosGuardado() const;
     bool AdmitePuntosGuardado() const;
     // See MotorDatos::TextoEnUtf8. Asked once.
-    bool TextoEnUtf8() const;
+    bool TextoEnUtf8() const override;
+    // See MotorDatos::Perfil.
+    PerfilOdbc Perfil() const override;
 
     // False when a transaction was begun and the engine has since ended it
     // on its own (the embedded engine rolls back the whole transaction after
@@ -47,13 +51,10 @@ public:
     bool TransaccionAbierta() const;
     // True from IniciarTransaccion until the transaction is confirmed or
     // undone (whether or not that reached the server).
-    bool EnTransaccion() const { return enTransaccion_; }
+    bool EnTransaccion() const override { return enTransaccion_; }
 
     // Begins, commits or rolls back the connection's transaction; a refusal
     // raises an ErrorSistema with the driver's reason. A refused commit
-    // raises TransaccionPerdida unless the transaction is still open (the
-    // embedded engine's file busy with another program), when it can be
-    // committed again. A refused commit
     // raises TransaccionPerdida unless the transaction is still open (the
     // embedded engine's file busy with another program), when it can be
     // committed again.
@@ -69,14 +70,14 @@ public:
     // gives up: for the embedded engine the wait for a lock held by another
     // writer, for the servers the statement or lock-wait time-out.
     void TiempoComando(int segundos);
-    int TiempoComando() const { return tiempoComando_; }
+    int TiempoComando() const override { return tiempoComando_; }
 
     // Runs one statement that returns no rows, with bound values.
     void Ejecutar(const QString& sql, const QVariantList& parametros = {}) const;
 
     // To be called after a statement failed: the engine puts right what the
     // failure left behind (see MotorDatos::TrasFallo).
-    void TrasFallo() const;
+    void TrasFallo() const override;
 
     // True when the server is known to have gone away (asked after a failure).
     bool Caida() const;

@@ -1,7 +1,6 @@
 #include "framework/cursor_odbc.h"
 
-#include "framework/conexion.h"
-#include "framework/motor_datos.h"
+#include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/odbc_api.h"
 #include "framework/odbc_bloques.h"
@@ -24,19 +23,18 @@ struct CursorOdbc::Estado {
     SQLHSTMT Sentencia() const { return propia->Manejador(); }
 };
 
-bool CursorOdbc::Admite(const Conexion& conexion) {
+bool CursorOdbc::Admite(const EnlaceConexion& conexion) {
     return ManejadorOdbc(conexion.Base()) != nullptr;
 }
 
-PerfilOdbc CursorOdbc::PerfilDe(const Conexion& conexion) {
-    return conexion.Motor().Perfil();
-    return PerfilOdbc{};
+PerfilOdbc CursorOdbc::PerfilDe(const EnlaceConexion& conexion) {
+    return conexion.Perfil();
 }
 
-CursorOdbc::CursorOdbc(const Conexion& conexion, const QString& sql, const QVariantList& parametros)
+CursorOdbc::CursorOdbc(const EnlaceConexion& conexion, const QString& sql, const QVariantList& parametros)
     : CursorOdbc(conexion, sql, parametros, PerfilDe(conexion)) {}
 
-CursorOdbc::CursorOdbc(const Conexion& conexion, const QString& sql, const QVariantList& parametros,
+CursorOdbc::CursorOdbc(const EnlaceConexion& conexion, const QString& sql, const QVariantList& parametros,
                        PerfilOdbc perfil)
     : conexion_(conexion), sql_(sql), estado_(std::make_unique<Estado>()) {
     Estado& e = *estado_;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class Conexion;
+class EnlaceConexion;
 
 // A cursor that reads an ODBC data source through the ODBC interface itself,
 // on the connection Qt SQL opened, a block of rows per fetch: the driver
@@ -29,18 +29,18 @@ public:
 
     // True when `conexion` is a Qt SQL connection over ODBC whose handle is
     // at hand.
-    static bool Admite(const Conexion& conexion);
+    static bool Admite(const EnlaceConexion& conexion);
 
     // The profile of the connection's driver as far as the connection
     // itself can tell: PostgreSQL's, or the generic one.
-    static PerfilOdbc PerfilDe(const Conexion& conexion);
+    static PerfilOdbc PerfilDe(const EnlaceConexion& conexion);
 
     // Runs `sql` with the bound `parametros`, values handed over as
     // `perfil` says; a refusal raises an ErrorSistema with the driver's
-    // texts, after Conexion::TrasFallo.
-    CursorOdbc(const Conexion& conexion, const QString& sql, const QVariantList& parametros, PerfilOdbc perfil);
+    // texts, after the connection's TrasFallo.
+    CursorOdbc(const EnlaceConexion& conexion, const QString& sql, const QVariantList& parametros, PerfilOdbc perfil);
     // The same with the profile PerfilDe gives.
-    CursorOdbc(const Conexion& conexion, const QString& sql, const QVariantList& parametros);
+    CursorOdbc(const EnlaceConexion& conexion, const QString& sql, const QVariantList& parametros);
     ~CursorOdbc() override;
     CursorOdbc(const CursorOdbc&) = delete;
     CursorOdbc& operator=(const CursorOdbc&) = delete;
@@ -57,7 +57,7 @@ private:
 
     [[noreturn]] void Fallo();
 
-    const Conexion& conexion_;
+    const EnlaceConexion& conexion_;
     QString sql_;
     std::unique_ptr<Estado> estado_;
 };

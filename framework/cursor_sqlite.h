@@ -22,6 +22,10 @@ public:
     QMetaType Tipo(int columna) const override { return tipos_[columna]; }
     QVariant Valor(int columna) const override;
 
+    // The prepared statement, standing on the current row: its values can
+    // go to another statement of the same database as they are.
+    sqlite3_stmt* Manejador() const { return sentencia_.Manejador(); }
+
 private:
     SentenciaSqlite sentencia_;
     std::vector<QString> nombres_;

@@ -1,6 +1,5 @@
 #include "framework/insercion.h"
 
-#include "framework/conexion.h"
 #include "framework/texto.h"
 
 QString Insercion::ColumnaDeTabla(const QString& nombre) const {
@@ -21,8 +20,4 @@ QString SentenciaInsercion(const QString& tabla, const QStringList& columnas, in
         sql += marcas;
     }
     return sql;
-}
-
-std::unique_ptr<Insercion> AbrirInsercion(const Conexion& conexion, const QString& tabla) {
-    return conexion.AbrirInsercion(tabla);
 }

@@ -1,15 +1,19 @@
 #include "framework/insercion_postgres.h"
 
-#include "framework/conexion.h"
+#include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/matriz_registros.h"
+#include "framework/perfil_odbc_postgres.h"
 #include "framework/sentencia_odbc.h"
 
-InsercionPostgres::InsercionPostgres(const Conexion& conexion, const QString& tabla)
+InsercionPostgres::InsercionPostgres(const EnlaceConexion& conexion, const QString& tabla)
     : InsercionQt(conexion.Base(), tabla), conexion_(conexion) {}
 
+// Each batch costs a round trip to the server, and its savepoint two more:
+// few and large batches keep a copy's time near the server's own over a
+// slow network.
 int InsercionPostgres::FilasPorLote(int) const {
-    return 1000;
+    return FilasPorRondaPostgres;
 }
 
 void InsercionPostgres::Insertar(const QStringList& columnas, const QList<QVariantList>& filas) {

@@ -2,7 +2,7 @@
 
 #include "framework/insercion_qt.h"
 
-class Conexion;
+class EnlaceConexion;
 
 // Insertion into PostgreSQL through its ODBC data source. A multi-row
 // VALUES statement makes the server parse every value as a literal of the
@@ -11,11 +11,11 @@ class Conexion;
 // column type's own input function.
 class InsercionPostgres : public InsercionQt {
 public:
-    InsercionPostgres(const Conexion& conexion, const QString& tabla);
+    InsercionPostgres(const EnlaceConexion& conexion, const QString& tabla);
 
     void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
     int FilasPorLote(int columnas) const override;
 
 private:
-    const Conexion& conexion_;
+    const EnlaceConexion& conexion_;
 };

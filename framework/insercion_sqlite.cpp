@@ -1,6 +1,9 @@
 #include "framework/insercion_sqlite.h"
 
 #include "framework/cursor_sqlite.h"
+#include "framework/insercion_directa_sqlite.h"
+
+#include <sqlite3.h>
 
 InsercionSqlite::InsercionSqlite(sqlite3* base, const QString& tabla) : base_(base), tabla_(tabla) {
     CursorSqlite columnas(base_, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabla_), {});
@@ -26,4 +29,11 @@ void InsercionSqlite::Insertar(const QStringList& columnas, const QList<QVariant
         sentencia.Paso();
         sentencia.Reiniciar();
     }
+}
+
+std::unique_ptr<InsercionDirecta> InsercionSqlite::AbrirDirecta(const Cursor& origen, const QStringList& columnas,
+                                                                const std::vector<ColumnaDirecta>& valores) {
+    const auto* lector = dynamic_cast<const CursorSqlite*>(&origen);
+    if (lector == nullptr || sqlite3_db_handle(lector->Manejador()) != base_) return nullptr;
+    return std::make_unique<InsercionDirectaSqlite>(lector->Manejador(), Preparada(columnas), valores);
 }

@@ -16,6 +16,10 @@ public:
 
     void Insertar(const QStringList& columnas, const QList<QVariantList>& filas) override;
     int FilasPorLote(int) const override { return 256; }
+    // From a reader of the same database: each value bound as the reader
+    // holds it.
+    std::unique_ptr<InsercionDirecta> AbrirDirecta(const Cursor& origen, const QStringList& columnas,
+                                                   const std::vector<ColumnaDirecta>& valores) override;
 
 private:
     SentenciaSqlite& Preparada(const QStringList& columnas);

@@ -3,6 +3,7 @@
 #include "framework/odbc_parametros.h"
 
 #include <QString>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -12,19 +13,33 @@ namespace {
 // Text wider than this goes as long text, for drivers that limit the other.
 constexpr SQLLEN kBytesTextoCorto = 254;
 
-// The bytes a value is bound as: UTF-8 or UTF-16 text, or its own bytes.
-QByteArray Bytes(const QVariant& valor, bool textoUtf8) {
-    if (EsNuloParaBase(valor)) return {};
-    if (valor.metaType().id() == QMetaType::QByteArray) {
-        QByteArray bytes = valor.toByteArray();
-        if (bytes.isNull()) bytes = QByteArray("", 0);
-        return bytes;
+// Appends to `datos` the bytes `valor` is bound as: UTF-8 or UTF-16 text, or
+// its own bytes (then `binaria` is set). Returns how many, or SQL_NULL_DATA
+// for a Null, which appends none.
+SQLLEN Anadir(const QVariant& valor, bool textoUtf8, QStringEncoder& utf8, QByteArray& datos, bool& binaria) {
+    if (EsNuloParaBase(valor)) return SQL_NULL_DATA;
+    const qsizetype antes = datos.size();
+    const int tipo = valor.metaType().id();
+    if (tipo == QMetaType::QByteArray) {
+        binaria = true;
+        datos.append(*static_cast<const QByteArray*>(valor.constData()));
+    } else if (tipo == QMetaType::QString && textoUtf8) {
+        // Written straight into the column's bytes, without a text of its own.
+        const QString& texto = *static_cast<const QString*>(valor.constData());
+        datos.resize(antes + utf8.requiredSpace(texto.size()));
+        char* fin = utf8.appendToBuffer(datos.data() + antes, texto);
+        datos.resize(fin - datos.constData());
+    } else {
+        const QByteArray texto = TextoUtf8DeValor(valor);
+        if (textoUtf8) {
+            datos.append(texto);
+        } else {
+            const QString unidades = QString::fromUtf8(texto);
+            datos.append(reinterpret_cast<const char*>(unidades.utf16()),
+                         unidades.size() * qsizetype(sizeof(char16_t)));
+        }
     }
-    QByteArray texto = TextoUtf8DeValor(valor);
-    if (texto.isNull()) texto = QByteArray("", 0);
-    if (textoUtf8) return texto;
-    const QString unidades = QString::fromUtf8(texto);
-    return QByteArray(reinterpret_cast<const char*>(unidades.utf16()), unidades.size() * qsizetype(sizeof(char16_t)));
+    return SQLLEN(datos.size() - antes);
 }
 
 bool PonerAtributo(SQLHSTMT sentencia, SQLINTEGER atributo, SQLULEN valor) {
@@ -37,27 +52,44 @@ bool PonerAtributo(SQLHSTMT sentencia, SQLINTEGER atributo, SQLULEN valor) {
 qsizetype MatrizParametrosOdbc::Llenar(const QList<QVariantList>& filas, qsizetype desde, qsizetype maximoFilas,
                                        int columnas, bool textoUtf8) {
     textoUtf8_ = textoUtf8;
-    columnas_.assign(std::size_t(columnas), Columna{});
     const qsizetype hasta = std::min(filas.size(), desde + maximoFilas);
+    // The buffers of the previous array are kept and filled again.
+    columnas_.resize(std::size_t(columnas));
+    for (Columna& columna : columnas_) {
+        columna.datos.resize(0);
+        columna.largos.clear();
+        columna.largos.reserve(std::size_t(hasta - desde));
+        columna.binaria = false;
+        columna.ancho = 1;
+    }
     filas_ = 0;
+    const QVariant nulo;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    std::vector<char> binarias(std::size_t(columnas), 0);  // per column: this row brings bytes
     for (qsizetype f = desde; f < hasta; ++f) {
         const QVariantList& fila = filas[f];
-        std::vector<QByteArray> valores(static_cast<std::size_t>(columnas));
         qsizetype anchoNuevo = 0;  // bytes of one row's cells, with this row's values
         for (int c = 0; c < columnas; ++c) {
-            const QVariant valor = c < fila.size() ? fila[c] : QVariant();
-            valores[std::size_t(c)] = Bytes(valor, textoUtf8);
-            anchoNuevo += std::max<qsizetype>(columnas_[std::size_t(c)].ancho, valores[std::size_t(c)].size());
+            Columna& columna = columnas_[std::size_t(c)];
+            bool binaria = false;
+            const SQLLEN largo = Anadir(c < fila.size() ? fila[c] : nulo, textoUtf8, utf8, columna.datos, binaria);
+            columna.largos.push_back(largo);
+            binarias[std::size_t(c)] = binaria;
+            anchoNuevo += std::max<qsizetype>(columna.ancho, std::max<SQLLEN>(largo, 0));
         }
         // A row that would make the cells of every row too many bytes waits
         // for the next array, unless it is the first.
-        if (filas_ > 0 && anchoNuevo * (filas_ + 1) > MaximoBytes) break;
-        for (int c = 0; c < columnas; ++c) {
-            Columna& columna = columnas_[std::size_t(c)];
-            if (fila.value(c).metaType().id() == QMetaType::QByteArray && !valores[std::size_t(c)].isNull())
-                columna.binaria = true;
-            columna.ancho = std::max<SQLLEN>(columna.ancho, SQLLEN(valores[std::size_t(c)].size()));
-            columna.valores.push_back(std::move(valores[std::size_t(c)]));
+        if (filas_ > 0 && anchoNuevo * (filas_ + 1) > MaximoBytes) {
+            for (Columna& columna : columnas_) {
+                columna.datos.chop(std::max<SQLLEN>(columna.largos.back(), 0));
+                columna.largos.pop_back();
+            }
+            break;
+        }
+        for (std::size_t c = 0; c < columnas_.size(); ++c) {
+            Columna& columna = columnas_[c];
+            columna.ancho = std::max(columna.ancho, columna.largos.back());
+            if (binarias[c]) columna.binaria = true;
         }
         ++filas_;
     }
@@ -75,14 +107,16 @@ bool MatrizParametrosOdbc::Enlazar(SQLHSTMT sentencia) {
 
     for (std::size_t c = 0; c < columnas_.size(); ++c) {
         Columna& columna = columnas_[c];
-        columna.celdas = QByteArray(qsizetype(columna.ancho) * filas_, '\0');
-        columna.indicadores.assign(std::size_t(filas_), SQL_NULL_DATA);
-        for (std::size_t f = 0; f < columna.valores.size(); ++f) {
-            const QByteArray& valor = columna.valores[f];
-            if (valor.isNull()) continue;
-            std::memcpy(columna.celdas.data() + qsizetype(f) * columna.ancho, valor.constData(),
-                        std::size_t(valor.size()));
-            columna.indicadores[f] = SQLLEN(valor.size());
+        columna.celdas.resize(qsizetype(columna.ancho) * filas_);
+        columna.indicadores.assign(columna.largos.begin(), columna.largos.end());
+        const char* valor = columna.datos.constData();
+        char* celda = columna.celdas.data();
+        for (const SQLLEN largo : columna.largos) {
+            if (largo > 0) {
+                std::memcpy(celda, valor, std::size_t(largo));
+                valor += largo;
+            }
+            celda += columna.ancho;
         }
         SQLSMALLINT tipoC = SQL_C_BINARY;
         SQLSMALLINT tipoSql = SQL_LONGVARBINARY;

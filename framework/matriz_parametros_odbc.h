@@ -34,7 +34,8 @@ public:
 
 private:
     struct Columna {
-        std::vector<QByteArray> valores;  // per row, as bound; a null array for a Null
+        QByteArray datos;            // every row's value, one after the other
+        std::vector<SQLLEN> largos;  // per row: its bytes in `datos`, or SQL_NULL_DATA
         bool binaria = false;
         SQLLEN ancho = 1;
         QByteArray celdas;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/enlace_conexion.h"
 #include "framework/perfil_odbc.h"
 
 #include <QString>
 #include <QVariant>
 #include <memory>
 
-class Conexion;
 class Cursor;
 class Insercion;
 
@@ -21,7 +21,7 @@ class Insercion;
 // an engine overrides only where it differs.
 class MotorDatos {
 public:
-    explicit MotorDatos(const Conexion& conexion) : conexion_(conexion) {}
+    explicit MotorDatos(const EnlaceConexion& conexion) : conexion_(conexion) {}
     virtual ~MotorDatos() = default;
     MotorDatos(const MotorDatos&) = delete;
     MotorDatos& operator=(const MotorDatos&) = delete;
@@ -83,5 +83,6 @@ public:
     virtual bool ConexionCaida() const { return false; }
 
 protected:
-    const Conexion& conexion_;
+    // The connection served, known only by what the engine needs of it.
+    const EnlaceConexion& conexion_;
 };

@@ -1,6 +1,5 @@
 #include "framework/motor_mariadb.h"
 
-#include "framework/conexion.h"
 #include "framework/cursor.h"
 #include "framework/error_sistema.h"
 
@@ -23,7 +22,17 @@ QString MotorMariaDb::OpcionesConexion() {
     return QStringLiteral(";CHARSET=utf8mb4");
 }
 
-MotorMariaDb::MotorMariaDb(const Conexion& conexion) : MotorOdbc(conexion) {}
+MotorMariaDb::MotorMariaDb(const EnlaceConexion& conexion) : MotorOdbc(conexion) {}
+
+PerfilOdbc MotorMariaDb::Perfil() const {
+    PerfilOdbc perfil;
+    // Four times the generic arrays: a quarter of the round trips, a few
+    // hundred KiB more per table being copied.
+    perfil.filasPorArray = 4000;
+    perfil.prepararUnaVez = true;
+    perfil.arrayIndivisible = true;
+    return perfil;
+}
 
 void MotorMariaDb::ConfirmarTransaccion() {
     try {

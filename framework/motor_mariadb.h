@@ -13,11 +13,14 @@ public:
     // double-encodes characters on the way.
     static QString OpcionesConexion();
 
-    explicit MotorMariaDb(const Conexion& conexion);
+    explicit MotorMariaDb(const EnlaceConexion& conexion);
 
     // A failed statement undoes only itself; the transaction stays usable.
     bool AdmitePuntosGuardado() const override { return true; }
     bool TextoEnUtf8() const override { return true; }
+    // Inserts prepared once per table; a refused array (one native bulk
+    // operation) stores none of its rows.
+    PerfilOdbc Perfil() const override;
 
     void ConfirmarTransaccion() override;
     void DeshacerTransaccion() override;

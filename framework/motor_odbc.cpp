@@ -1,6 +1,5 @@
 #include "framework/motor_odbc.h"
 
-#include "framework/conexion.h"
 #include "framework/cursor_odbc.h"
 #include "framework/error_sistema.h"
 #include "framework/insercion_odbc.h"
@@ -55,7 +54,33 @@ QString NombreMotorOdbc(const QSqlDatabase& base) {
     return TextoNarrow(buffer, largo);
 }
 
-MotorOdbc::MotorOdbc(const Conexion& conexion) : MotorDatos(conexion) {}
+QString DriverDeOrigenOdbc(const QString& dsn) {
+    // Asked of the driver manager, which reads its own configuration: no
+    // connection is opened.
+    SQLHENV entorno = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &entorno))) return {};
+    QString driver;
+    if (SQL_SUCCEEDED(SQLSetEnvAttr(entorno, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
+        std::vector<SQLCHAR> nombre(1024);
+        std::vector<SQLCHAR> descripcion(1024);
+        for (SQLUSMALLINT direccion = SQL_FETCH_FIRST;; direccion = SQL_FETCH_NEXT) {
+            SQLSMALLINT largoNombre = 0;
+            SQLSMALLINT largoDescripcion = 0;
+            if (!SQL_SUCCEEDED(SQLDataSources(entorno, direccion, nombre.data(), SQLSMALLINT(nombre.size()),
+                                              &largoNombre, descripcion.data(), SQLSMALLINT(descripcion.size()),
+                                              &largoDescripcion)))
+                break;
+            if (TextoNarrow(nombre, largoNombre).compare(dsn, Qt::CaseInsensitive) == 0) {
+                driver = TextoNarrow(descripcion, largoDescripcion);
+                break;
+            }
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, entorno);
+    return driver;
+}
+
+MotorOdbc::MotorOdbc(const EnlaceConexion& conexion) : MotorDatos(conexion) {}
 
 std::unique_ptr<Cursor> MotorOdbc::AbrirCursor(const QString& sql, const QVariantList& parametros) {
     return std::make_unique<CursorOdbc>(conexion_, sql, parametros, Perfil());

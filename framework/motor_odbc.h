@@ -14,7 +14,7 @@ public:
     static bool Reconoce(const QString&) { return true; }
     static QString OpcionesConexion() { return {}; }
 
-    explicit MotorOdbc(const Conexion& conexion);
+    explicit MotorOdbc(const EnlaceConexion& conexion);
 
     std::unique_ptr<Cursor> AbrirCursor(const QString& sql, const QVariantList& parametros) override;
     std::unique_ptr<Insercion> AbrirInsercion(const QString& tabla) override;
@@ -40,3 +40,8 @@ private:
 // The database product an open ODBC connection reaches, as its driver names
 // it (SQL_DBMS_NAME); an empty text for a connection that is not ODBC.
 QString NombreMotorOdbc(const QSqlDatabase& base);
+
+// The name of the driver that the ODBC data source `dsn` is configured with
+// ("PostgreSQL Unicode", say), as the driver manager lists it; an empty text
+// for a data source it does not list.
+QString DriverDeOrigenOdbc(const QString& dsn);

@@ -1,6 +1,5 @@
 #include "framework/motor_sqlite.h"
 
-#include "framework/conexion.h"
 #include "framework/cursor_sqlite.h"
 #include "framework/error_sistema.h"
 #include "framework/insercion_sqlite.h"
@@ -13,7 +12,7 @@ bool MotorSqlite::Reconoce(const QString& nombreMotor) {
     return nombreMotor == QLatin1String("SQLite");
 }
 
-MotorSqlite::MotorSqlite(const Conexion& conexion) : MotorDatos(conexion) {}
+MotorSqlite::MotorSqlite(const EnlaceConexion& conexion) : MotorDatos(conexion) {}
 
 // Asked each time: the handle goes with the connection Qt SQL holds.
 sqlite3* MotorSqlite::Manejador() const {

@@ -13,7 +13,7 @@ public:
     static bool Reconoce(const QString& nombreMotor);
     static QString OpcionesConexion() { return {}; }
 
-    explicit MotorSqlite(const Conexion& conexion);
+    explicit MotorSqlite(const EnlaceConexion& conexion);
 
     std::unique_ptr<Cursor> AbrirCursor(const QString& sql, const QVariantList& parametros) override;
     std::unique_ptr<Insercion> AbrirInsercion(const QString& tabla) override;

@@ -1,6 +1,6 @@
 #include "framework/motores.h"
 
-#include "framework/conexion.h"
+#include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/motor_mariadb.h"
 #include "framework/motor_odbc.h"
@@ -14,13 +14,13 @@ namespace {
 struct TipoMotor {
     bool (*reconoce)(const QString&);
     QString (*opciones)();
-    std::unique_ptr<MotorDatos> (*crear)(const Conexion&);
+    std::unique_ptr<MotorDatos> (*crear)(const EnlaceConexion&);
 };
 
 template <class Motor>
 constexpr TipoMotor Tipo() {
     return {&Motor::Reconoce, &Motor::OpcionesConexion,
-            [](const Conexion& conexion) -> std::unique_ptr<MotorDatos> { return std::make_unique<Motor>(conexion); }};
+            [](const EnlaceConexion& conexion) -> std::unique_ptr<MotorDatos> { return std::make_unique<Motor>(conexion); }};
 }
 
 // In the order they are asked; the generic ODBC engine last.
@@ -43,6 +43,13 @@ QString OpcionesConexionMotor(const QSqlDatabase& base) {
     return TipoDe(base).opciones();
 }
 
-std::unique_ptr<MotorDatos> CrearMotor(const Conexion& conexion) {
+QString OpcionesConexionPrevistas(const QString& driver) {
+    if (driver.isEmpty()) return {};
+    for (const TipoMotor& tipo : Motores)
+        if (tipo.reconoce(driver)) return tipo.opciones();
+    return {};
+}
+
+std::unique_ptr<MotorDatos> CrearMotor(const EnlaceConexion& conexion) {
     return TipoDe(conexion.Base()).crear(conexion);
 }

@@ -5,6 +5,7 @@
 #include "framework/cursor.h"
 #include "framework/error_sistema.h"
 #include "framework/insercion.h"
+#include "framework/motor_odbc.h"
 #include "framework/motores.h"
 #include "framework/recordset.h"
 #include "framework/sql_error.h"
@@ -122,11 +123,14 @@ void ClsDatos::ConectarOdbc() {
     const QString cadena = CadenaConexionOdbc(baseDatos_.trimmed(), usuario_, clave_, servidor_);
     QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), NombreConexion);
     base.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=20"));
-    AbrirOdbc(base, cadena);
-
-    // The engine of the server reached may want options of its own.
+    // The engine of the server reached may want options of its own. The
+    // data source's driver tells them before connecting, so that one
+    // connection is opened, not two; should the server turn out to be
+    // another engine's, the connection is opened again with that one's.
+    const QString previstas = OpcionesConexionPrevistas(DriverDeOrigenOdbc(baseDatos_.trimmed()));
+    AbrirOdbc(base, cadena + previstas);
     const QString opciones = OpcionesConexionMotor(base);
-    if (!opciones.isEmpty()) {
+    if (opciones != previstas) {
         base.close();
         AbrirOdbc(base, cadena + opciones);
     }

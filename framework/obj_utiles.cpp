@@ -64,7 +64,8 @@ QVariant ClsUtiles::ValorNoNulo(const QVariant& valor, QMetaType tipo) {
 }
 
 QString ClsUtiles::TextoAvance() {
-    return QStringLiteral("Copiando registro %1").arg(++avance_);
+    // Asked once per copied row: joined, not formatted.
+    return QStringLiteral("Copiando registro ") + QString::number(++avance_);
 }
 
 int ClsUtiles::MostrarError(const ErrorSistema& error, const QString& contexto) {

@@ -162,6 +162,18 @@ QByteArray TextoUtf8DeValor(const QVariant& valor) {
     switch (valor.metaType().id()) {
     case QMetaType::Bool:
         return valor.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return QByteArray::number(valor.toLongLong());
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QByteArray::number(valor.toULongLong());
+    case QMetaType::QString:
+        return valor.toString().toUtf8();
     case QMetaType::Float:
     case QMetaType::Double:
         // The shortest text that reads back as the same double.

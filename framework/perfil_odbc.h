@@ -18,4 +18,14 @@ struct PerfilOdbc {
     // so that values the date types cannot hold ('0000-00-00') stay what
     // they are; otherwise as Qt's date and time types.
     bool fechasComoTexto = true;
+    // Rows per parameter array: one statement, and one round trip, each.
+    int filasPorArray = 1000;
+    // An insert is prepared once per table and run again with each array of
+    // rows, instead of being sent whole with every array. Not for drivers
+    // that lose a prepared plan once a failure rolled back to a savepoint
+    // (psqlODBC).
+    bool prepararUnaVez = false;
+    // An array of rows that the server refuses leaves none of its rows
+    // stored, so that no savepoint is needed around it.
+    bool arrayIndivisible = false;
 };

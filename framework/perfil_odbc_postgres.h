@@ -6,3 +6,11 @@
 // whose bytes come as they are when the client encoding is UTF8; dates and
 // times in Qt's own types, as Qt's driver reads them.
 PerfilOdbc PerfilOdbcPostgres(bool clienteUtf8);
+
+// Rows that a batch of inserted rows, or a fetch of a streamed result,
+// carries per round trip to the server: few round trips over a slow network,
+// and a megabyte or two held per batch and per open read (the copy keeps a
+// read open for each of the interface's tables at once), full already for
+// interfaces of a few thousand rows, so that the memory a copy takes does
+// not grow with its rows.
+constexpr int FilasPorRondaPostgres = 2000;

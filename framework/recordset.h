@@ -36,6 +36,9 @@ public:
     // The value of the column named `nombre`, without regard to case or
     // surrounding blanks; error 3265 when the row has no such column.
     QVariant Valor(const QString& nombre) const;
+    // The reader of the query the recordset was opened on; null when it was
+    // opened on a table or is closed.
+    const Cursor* Lector() const { return cursor_.get(); }
 
     // Adding rows: a new row of the table, its columns as the table names
     // them and one value each, stored through Destino().

@@ -1,12 +1,13 @@
 #include "framework/sentencia_odbc.h"
 
-#include "framework/conexion.h"
+#include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/odbc_api.h"
 #include "framework/sql_error.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QVariant>
 #include <algorithm>
 #include <type_traits>
 
@@ -24,10 +25,19 @@ void* ManejadorDeDriver(const QSqlDriver* driver) {
 }
 }  // namespace
 
+namespace {
+// utf16() ends the text with a NUL, even for a text made of raw data.
+SQLWCHAR* TextoTerminado(const QString& sql) {
+    return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
+}
+}  // namespace
+
 short EjecutarTextoOdbc(void* sentencia, const QString& sql) {
-    // utf16() ends the text with a NUL, even for a text made of raw data.
-    auto* texto = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
-    return SQLExecDirectW(sentencia, texto, SQL_NTS);
+    return SQLExecDirectW(sentencia, TextoTerminado(sql), SQL_NTS);
+}
+
+short PrepararTextoOdbc(void* sentencia, const QString& sql) {
+    return SQLPrepareW(sentencia, TextoTerminado(sql), SQL_NTS);
 }
 
 void* ManejadorOdbc(const QSqlDatabase& base) {
@@ -53,7 +63,7 @@ SentenciaOdbc::~SentenciaOdbc() {
     SQLFreeHandle(SQL_HANDLE_STMT, sentencia_);
 }
 
-void EjecutarConTexto(const Conexion& conexion, const QString& sql, std::u16string_view texto) {
+void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto) {
     SentenciaOdbc sentencia(conexion.Base(), sql);
     const auto fallo = [&] {
         const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, sentencia.Manejador(), sql);

@@ -131,12 +131,12 @@ protected:
                                           "WHERE pid <> pg_backend_pid() AND backend_xid IS NOT NULL"))
                        .toInt() > 0;
         case Motor::MariaDb: {
-            // Held by RetencionMariaDb: it has written, and its insert into
-            // the last table waits for the lock.
+            // Held by RetencionMariaDb: a row of the last table is written,
+            // and its trigger waits for the lock. (INNODB_TRX does not list
+            // a transaction in the middle of a bulk insert.)
             const QVariant sesion = Escalar(QStringLiteral(
-                "SELECT MAX(t.trx_mysql_thread_id) FROM information_schema.INNODB_TRX t "
-                "JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id "
-                "WHERE p.ID <> CONNECTION_ID() AND t.trx_rows_modified > 0 AND p.STATE = 'User lock'"));
+                "SELECT MAX(ID) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                "AND STATE = 'User lock' AND INFO LIKE '%%1%'").arg(CerrojoRetencion));
             if (sesion.isNull()) return false;
             sesionCopia = sesion.toLongLong();
             return true;

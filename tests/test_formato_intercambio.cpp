@@ -4,14 +4,19 @@
 #include "transfer/archivo_no_valido.h"
 #include "transfer/escritor_intercambio.h"
 #include "transfer/lector_intercambio.h"
+#include "transfer/valor_destino.h"
 #include "transfer/valor_intercambio.h"
 
 #include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QLocale>
 #include <QTime>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
 
 #include "support/impresion_qt.h"
 
@@ -114,6 +119,97 @@ TEST(FormatoIntercambio, EveryKindOfValueReadsBackExactlyAndWithItsType) {
             EXPECT_EQ(leido, valor);
         }
     }
+}
+
+TEST(FormatoIntercambio, EveryKindOfValueReadsBackExactlyThroughAWholeFile) {
+    const QVariantList valores{
+        QVariant(QMetaType::fromType<QString>()),
+        QStringLiteral("Ñandú «ü» 日本 \"x\""),
+        QVariant::fromValue<qlonglong>(-9223372036854775807LL - 1),
+        QVariant::fromValue<qulonglong>(18446744073709551615ULL),
+        0.1,
+        -1.5e-300,
+        1e21,
+        std::numeric_limits<double>::infinity(),
+        true,
+        QDate(2024, 2, 29),
+        QTime(13, 45, 0, 250),
+        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)),
+        QByteArray("", 0),
+        QByteArray("\x00\x01\xff", 3),
+    };
+    CabeceraIntercambio cabecera = CabeceraDePrueba();
+    cabecera.tablas.resize(1);
+    cabecera.tablas[0].columnas.clear();
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        cabecera.tablas[0].columnas.append({QStringLiteral("C%1").arg(i), QStringLiteral("text")});
+    QBuffer salida;
+    salida.open(QIODevice::WriteOnly);
+    EscritorIntercambio escritor(salida);
+    escritor.EscribirCabecera(cabecera);
+    escritor.EscribirFila(0, valores);
+    escritor.Terminar();
+
+    QBuffer entrada;
+    entrada.setData(salida.data());
+    entrada.open(QIODevice::ReadOnly);
+    LectorIntercambio lector(entrada);
+    ASSERT_TRUE(lector.Siguiente());
+    ASSERT_EQ(lector.Valores().size(), valores.size());
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant& leido = lector.Valores()[i];
+        if (valores[i].isNull()) {
+            EXPECT_TRUE(leido.isNull());
+            continue;
+        }
+        EXPECT_EQ(leido.metaType().id(), valores[i].metaType().id() == QMetaType::QByteArray ? QMetaType::QByteArray
+                                         : valores[i].metaType().id() == QMetaType::ULongLong ? QMetaType::ULongLong
+                                         : valores[i].metaType().id() == QMetaType::LongLong  ? QMetaType::LongLong
+                                                                                                : valores[i].metaType().id());
+        EXPECT_EQ(leido, valores[i]);
+    }
+    EXPECT_FALSE(lector.Siguiente());
+}
+
+// A real reads as the C locale reads its text, whether it has the form the
+// program writes (read without the locale) or any other.
+class RealEscrito : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealEscrito, ReadsAsTheCLocaleReadsIt) {
+    const QString texto = QString::fromLatin1(GetParam());
+    QString error;
+    const QVariant leido = JsonAValor(QJsonValue(QJsonObject{{QStringLiteral("real"), texto}}), error);
+    bool bien = false;
+    const double esperado = QLocale::c().toDouble(texto, &bien);
+    if (!bien) {
+        EXPECT_FALSE(error.isEmpty()) << leido.toDouble();
+        return;
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(leido.metaType().id(), QMetaType::Double);
+    const double real = leido.toDouble();
+    EXPECT_EQ(std::memcmp(&real, &esperado, sizeof real), 0) << real << " " << esperado;
+}
+
+INSTANTIATE_TEST_SUITE_P(Textos, RealEscrito,
+                         ::testing::Values("0", "-0", "0.1", "2", "-1.5e-300", "1e+21", "1.2345e-05",
+                                           "1.7976931348623157e+308", "4.9406564584124654e-324", "2.2250738585072014e-308",
+                                           "123456789012345678901234567890", "0.30000000000000004", "1e400", "-1e400",
+                                           "1e-400", "+1", "1.", ".5", "1e5", "1E+5", " 1", "1 ", "1,5", "0x10", "--1",
+                                           "1e+", "1.5e+3.2", ""));
+
+// The dates a SQLite target stores as the file's text: a real day written
+// as ISO 8601 writes it, nothing else.
+TEST(FormatoIntercambio, OnlyARealDayInIsoFormIsADateAsText) {
+    for (const char16_t* texto : {u"2024-02-29", u"0001-01-01", u"9999-12-31"}) {
+        const QString fecha = QString::fromUtf16(texto);
+        EXPECT_TRUE(EsFechaIso(fecha)) << fecha.toStdString();
+        EXPECT_EQ(QDate::fromString(fecha, Qt::ISODate).toString(Qt::ISODate), fecha);
+    }
+    for (const char16_t* texto : {u"2023-02-29", u"2024-13-01", u"2024-00-10", u"0000-01-01", u"2024-2-29", u"2024-02-29 ",
+                                  u" 2024-02-29", u"2024/02/29", u"２０２４-02-29", u"2024-02-29T00:00", u"+024-02-29", u""})
+        EXPECT_FALSE(EsFechaIso(QString::fromUtf16(texto))) << QString::fromUtf16(texto).toStdString();
 }
 
 TEST(FormatoIntercambio, NullEmptyTextAndEmptyBinaryAreThreeThings) {

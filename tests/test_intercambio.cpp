@@ -332,6 +332,33 @@ TEST_P(Intercambio, TheDocumentedExampleImports) {
               QStringLiteral("'0';--"));
 }
 
+// A date column written as plain text (as a file from a database that keeps
+// dates as text has it): a real day is stored as that date, anything else is
+// the target column's error, on every engine.
+TEST_P(Intercambio, ADateWrittenAsTextIsStoredAsThatDateOrRefused) {
+    const QByteArray ejemplo = LeerArchivo(QStringLiteral(UTL_SOURCE_DIR "/docs/ejemplo-interface.jsonl"));
+    const struct {
+        QByteArray texto;
+        bool valida;
+    } casos[] = {{"2024-02-29", true}, {"0001-01-01", true}, {"9999-12-31", true},
+                 {"2023-02-29", false}, {"2024-2-29", false}, {"29/02/2024", false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto.toStdString());
+        EscribirArchivo(archivo, Cambiar(ejemplo, "{\"date\":\"2024-02-29\"}", "\"" + caso.texto + "\""));
+        const Ejecucion importacion = Importar(archivo, {QStringLiteral("--as"), QStringLiteral("TEXTO"),
+                                                         QStringLiteral("--replace")});
+        if (!caso.valida) {
+            EXPECT_EQ(importacion.codigo, SalidaConsola::BaseDatos) << Mostrar(importacion);
+            EXPECT_TRUE(importacion.errores.contains(QStringLiteral("FECHA_ALTA"), Qt::CaseInsensitive)) << Mostrar(importacion);
+            continue;
+        }
+        ASSERT_EQ(importacion.codigo, SalidaConsola::Hecho) << Mostrar(importacion);
+        const QVariant fecha = Escalar(QStringLiteral("SELECT FECHA_ALTA FROM V_TA_INTERFACES WHERE NOMBRE = 'TEXTO'"));
+        EXPECT_EQ(fecha.toDate(), QDate::fromString(QString::fromLatin1(caso.texto), Qt::ISODate));
+        EXPECT_TRUE(fecha.toDate().isValid());
+    }
+}
+
 INSTANTIAR_EN_MOTORES(Intercambio);
 
 // SQLite file to PostgreSQL through ODBC and back, with the real program at

@@ -143,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorMariaDb, ::testing::ValuesIn(kCasosMariaDb)
 
 // --- Reading in blocks -----------------------------------------------------------------------
 
-class FilasOdbcGenerico : public ::testing::TestWithParam<int>, protected ConexionOdbcPrueba {
+class FilasMariaDb : public ::testing::TestWithParam<int>, protected ConexionOdbcPrueba {
 protected:
     void SetUp() override { Abrir(MotorOdbc::MariaDb); }
     void TearDown() override { Cerrar(); }
 };
 
-TEST_P(FilasOdbcGenerico, TodasEnOrdenConSusValoresLargosYNingunaMas) {
+TEST_P(FilasMariaDb, TodasEnOrdenConSusValoresLargosYNingunaMas) {
     const int cantidad = GetParam();
     // Every seventh row has a text longer than its place in the block.
     CursorOdbc cursor(*conexion,
@@ -167,8 +167,7 @@ TEST_P(FilasOdbcGenerico, TodasEnOrdenConSusValoresLargosYNingunaMas) {
     EXPECT_FALSE(cursor.Siguiente());
 }
 
-// The instance name says MariaDB, so that ctest holds that server for it.
-INSTANTIATE_TEST_SUITE_P(CantidadesMariaDb, FilasOdbcGenerico,
+INSTANTIATE_TEST_SUITE_P(Cantidades, FilasMariaDb,
                          ::testing::Values(0, 1, CursorOdbc::FilasPorBloque, CursorOdbc::FilasPorBloque + 1,
                                            2 * CursorOdbc::FilasPorBloque + 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Filas" + std::to_string(info.param); });
@@ -188,7 +187,7 @@ TEST_P(InsercionOdbcPrueba, MilesDeFilasEnVariosArraysLleganTodasIguales) {
                QStringLiteral("id INTEGER, texto VARCHAR(40), importe DECIMAL(18,4), grande BIGINT, fecha DATE, "
                               "binario %1")
                    .arg(Tipo(QStringLiteral("BLOB"))));
-    const int cantidad = 2 * InsercionOdbc::FilasPorArray + 345;
+    const int cantidad = 2 * InsercionOdbc(*conexion, QStringLiteral("odbc_destino"), perfil).FilasPorLote(6) + 345;
     QList<QVariantList> filas;
     for (int i = 1; i <= cantidad; ++i) {
         filas << QVariantList{
@@ -243,6 +242,35 @@ TEST_P(InsercionOdbcPrueba, UnaTablaQueNoExisteSeRechazaAlAbrir) {
     EXPECT_THROW(InsercionOdbc(*conexion, QStringLiteral("odbc_ausente"), perfil), ErrorSistema);
 }
 
+TEST_P(InsercionOdbcPrueba, LlamadasSucesivasConOtrasColumnasYArraysMasCortos) {
+    CrearTabla(QStringLiteral("odbc_destino"), QStringLiteral("id INTEGER, texto VARCHAR(40)"));
+    InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    const QStringList dos{QStringLiteral("id"), QStringLiteral("texto")};
+    const QStringList una{QStringLiteral("id")};
+    const auto filas = [](int desde, int cantidad, bool conTexto) {
+        QList<QVariantList> lote;
+        for (int i = desde; i < desde + cantidad; ++i)
+            lote << (conTexto ? QVariantList{i, QStringLiteral("Ñ%1").arg(i)} : QVariantList{i});
+        return lote;
+    };
+    // The same statement again with a full array, a shorter one and a
+    // single row; another statement in between, and the first one again.
+    const int n = insercion.FilasPorLote(2);
+    insercion.Insertar(dos, filas(1, n, true));
+    insercion.Insertar(dos, filas(n + 1, 7, true));
+    insercion.Insertar(una, filas(n + 8, 3, false));
+    insercion.Insertar(dos, filas(n + 11, 1, true));
+    insercion.Insertar(dos, filas(n + 12, n + 2, true));
+
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), 2 * n + 13);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(DISTINCT id) FROM odbc_destino")).toInt(), 2 * n + 13);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino WHERE texto IS NULL")).toInt(), 3);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT MIN(id) FROM odbc_destino WHERE texto IS NULL")).toInt(), n + 8);
+    for (const int id : {n + 7, n + 11, 2 * n + 13})
+        EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = %1").arg(id)),
+                  QVariant(QStringLiteral("Ñ%1").arg(id)));
+}
+
 INSTANTIAR_EN_MOTORES_ODBC(InsercionOdbcPrueba);
 
 // MariaDB: a refused array stores none of its rows, without any savepoint,
@@ -260,8 +288,8 @@ TEST_F(ArrayRechazadoMariaDb, NoGuardaNadaYSusFilasEntranUnaAUna) {
     Sql(QStringLiteral("CREATE TABLE odbc_destino (id INTEGER PRIMARY KEY, texto VARCHAR(40))"));
     Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (500, 'ya estaba')"));
     QList<QVariantList> filas;
-    for (int i = 1; i <= InsercionOdbc::FilasPorArray; ++i) filas << QVariantList{i, QStringLiteral("NÚMERO %1").arg(i)};
     InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    for (int i = 1; i <= insercion.FilasPorLote(2); ++i) filas << QVariantList{i, QStringLiteral("NÚMERO %1").arg(i)};
     const QStringList columnas{QStringLiteral("id"), QStringLiteral("texto")};
 
     conexion->IniciarTransaccion();
@@ -285,8 +313,72 @@ TEST_F(ArrayRechazadoMariaDb, NoGuardaNadaYSusFilasEntranUnaAUna) {
         if (!guardado({fila})) ++rechazadas;
     conexion->ConfirmarTransaccion();
     EXPECT_EQ(rechazadas, 1);
-    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), InsercionOdbc::FilasPorArray);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), insercion.FilasPorLote(2));
     EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 500")), QVariant(QStringLiteral("ya estaba")));
     EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = 501")),
               QVariant(QStringLiteral("NÚMERO 501")));
+}
+
+// The statement prepared once and run again: a refused row in its second
+// array leaves out that array alone, the first stays, and the rows of the
+// refused one then go in one at a time through the same insertion. No
+// savepoint is set for the arrays: the insertion stores all or none.
+TEST_F(ArrayRechazadoMariaDb, UnaFilaRechazadaEnElSegundoArrayDejaFueraSoloEse) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_destino"));
+    Sql(QStringLiteral("CREATE TABLE odbc_destino (id INTEGER PRIMARY KEY, texto VARCHAR(40))"));
+    InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    ASSERT_TRUE(insercion.TodoONada());
+    const int n = insercion.FilasPorLote(2);
+    const QString yaEstaba = QString::number(n + n / 2);  // in the second array
+    Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (%1, 'ya estaba')").arg(yaEstaba));
+    const QStringList columnas{QStringLiteral("id"), QStringLiteral("texto")};
+    const auto filas = [](int desde, int cantidad) {
+        QList<QVariantList> lote;
+        for (int i = desde; i < desde + cantidad; ++i) lote << QVariantList{i, QStringLiteral("NÚMERO %1").arg(i)};
+        return lote;
+    };
+
+    conexion->IniciarTransaccion();
+    insercion.Insertar(columnas, filas(1, n));
+    EXPECT_THROW(insercion.Insertar(columnas, filas(n + 1, n)), ErrorSistema);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), n + 1);
+    int rechazadas = 0;
+    for (const QVariantList& fila : filas(n + 1, n)) {
+        try {
+            insercion.Insertar(columnas, {fila});
+        } catch (const ErrorSistema& error) {
+            ++rechazadas;
+            EXPECT_TRUE(error.Descripcion().contains(yaEstaba)) << error.Descripcion().toStdString();
+        }
+    }
+    // A shorter last array through the same statement.
+    insercion.Insertar(columnas, filas(2 * n + 1, 3));
+    conexion->ConfirmarTransaccion();
+    EXPECT_EQ(rechazadas, 1);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), 2 * n + 3);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = %1").arg(yaEstaba)), QVariant(QStringLiteral("ya estaba")));
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT texto FROM odbc_destino WHERE id = %1").arg(2 * n + 3)),
+              QVariant(QStringLiteral("NÚMERO %1").arg(2 * n + 3)));
+}
+
+// One call with more rows than one array holds: a refused row in a later
+// array undoes the earlier arrays of the same call too, and the
+// transaction goes on.
+TEST_F(ArrayRechazadoMariaDb, UnaLlamadaDeVariosArraysNoGuardaNadaSiFallaElUltimo) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_destino"));
+    Sql(QStringLiteral("CREATE TABLE odbc_destino (id INTEGER PRIMARY KEY, texto VARCHAR(40))"));
+    InsercionOdbc insercion(*conexion, QStringLiteral("odbc_destino"), perfil);
+    const int n = insercion.FilasPorLote(2);
+    Sql(QStringLiteral("INSERT INTO odbc_destino VALUES (%1, 'ya estaba')").arg(2 * n + 5));
+    const QStringList columnas{QStringLiteral("id"), QStringLiteral("texto")};
+    QList<QVariantList> filas;
+    for (int i = 1; i <= 2 * n + 10; ++i) filas << QVariantList{i, QStringLiteral("Ú%1").arg(i)};
+
+    conexion->IniciarTransaccion();
+    EXPECT_THROW(insercion.Insertar(columnas, filas), ErrorSistema);
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), 1);
+    filas.remove(2 * n + 4);
+    insercion.Insertar(columnas, filas);
+    conexion->ConfirmarTransaccion();
+    EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), 2 * n + 10);
 }

@@ -9,7 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-EscritorIntercambio::EscritorIntercambio(QIODevice& salida) : salida_(salida) {}
+EscritorIntercambio::EscritorIntercambio(QIODevice& salida) : salida_(salida) {
+    bufer_.reserve(CapacidadBufer);
+}
 
 void EscritorIntercambio::EscribirCabecera(const CabeceraIntercambio& cabecera) {
     QJsonArray tablas;
@@ -44,8 +46,11 @@ void EscritorIntercambio::EscribirCabecera(const CabeceraIntercambio& cabecera) 
 void EscritorIntercambio::EscribirFila(int tabla, const QVariantList& valores) {
     QJsonArray json;
     for (const QVariant& valor : valores) json.append(ValorAJson(valor));
-    EscribirLinea(prefijos_.at(static_cast<std::size_t>(tabla)) + QJsonDocument(json).toJson(QJsonDocument::Compact) + '}');
+    bufer_.append(prefijos_.at(static_cast<std::size_t>(tabla)));
+    bufer_.append(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    bufer_.append("}\n", 2);
     ++filas_[static_cast<std::size_t>(tabla)];
+    if (bufer_.size() >= CapacidadBufer) Vaciar();
 }
 
 void EscritorIntercambio::Terminar() {
@@ -53,10 +58,19 @@ void EscritorIntercambio::Terminar() {
     for (qsizetype i = 0; i < tablas_.size(); ++i)
         cuentas.insert(tablas_[i], static_cast<qint64>(filas_[static_cast<std::size_t>(i)]));
     EscribirLinea(QJsonDocument(QJsonObject{{ClaveIntercambio::Fin, cuentas}}).toJson(QJsonDocument::Compact));
+    Vaciar();
 }
 
 void EscritorIntercambio::EscribirLinea(const QByteArray& json) {
-    if (salida_.write(json) != json.size() || !salida_.putChar('\n'))
+    bufer_.append(json);
+    bufer_.append('\n');
+    if (bufer_.size() >= CapacidadBufer) Vaciar();
+}
+
+void EscritorIntercambio::Vaciar() {
+    if (bufer_.isEmpty()) return;
+    if (salida_.write(bufer_) != bufer_.size())
         throw ErrorSistema(NumeroError::AccesoArchivo,
                            QStringLiteral("No se pudo escribir el archivo de la interface: %1").arg(salida_.errorString()));
+    bufer_.resize(0);  // the capacity stays for the next lines
 }

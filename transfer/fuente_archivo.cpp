@@ -8,8 +8,8 @@
 // The rows of one table: the reader's rows while they belong to it.
 class FuenteArchivo::FilasTabla : public FilasOrigen {
 public:
-    FilasTabla(LectorIntercambio& lector, std::size_t indice, const ColumnasDestino& destino)
-        : lector_(lector), indice_(indice) {
+    FilasTabla(LectorIntercambio& lector, std::size_t indice, const ColumnasDestino& destino, bool fechasComoTexto)
+        : lector_(lector), indice_(indice), fechasComoTexto_(fechasComoTexto) {
         for (qsizetype i = 0; i < lector.Cabecera().tablas.size(); ++i)
             if (lector.Cabecera().tablas[i].nombre == TablasInterface()[indice].tabla) tablaArchivo_ = static_cast<int>(i);
         // The file's columns, then the target's columns the file lacks.
@@ -46,6 +46,11 @@ public:
         if (indice >= enArchivo_) return QVariant(tipo);
         const QVariant& valor = lector_.Valores().at(indice);
         if (valor.isNull() && valor.metaType().id() != QMetaType::QByteArray) return QVariant(tipo);
+        // The same text the date would be stored as, without reading and
+        // writing it again.
+        if (fechasComoTexto_ && tipo.id() == QMetaType::QDate && valor.metaType().id() == QMetaType::QString &&
+            EsFechaIso(valor.toString()))
+            return valor;
         QString error;
         QVariant convertido = ValorParaDestino(valor, tipo, error);
         if (!error.isEmpty())
@@ -63,6 +68,7 @@ public:
 private:
     LectorIntercambio& lector_;
     std::size_t indice_;
+    bool fechasComoTexto_;
     int tablaArchivo_ = -1;
     int enArchivo_ = 0;
     QStringList nombres_;
@@ -70,8 +76,9 @@ private:
     bool bof_ = true;
 };
 
-FuenteArchivo::FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino)
-    : lector_(lector), destino_(destino) {}
+FuenteArchivo::FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino,
+                             bool fechasComoTexto)
+    : lector_(lector), destino_(destino), fechasComoTexto_(fechasComoTexto) {}
 
 FuenteArchivo::~FuenteArchivo() = default;
 
@@ -88,7 +95,7 @@ FilasOrigen* FuenteArchivo::Filas(std::size_t indice) {
     // Rows of earlier tables that were not taken (a header row stops the
     // header's table) are passed over.
     while (!lector_.Terminado() && lector_.TablaInterface() < indice) lector_.Siguiente();
-    actual_ = std::make_unique<FilasTabla>(lector_, indice, destino_[indice]);
+    actual_ = std::make_unique<FilasTabla>(lector_, indice, destino_[indice], fechasComoTexto_);
     return actual_.get();
 }
 

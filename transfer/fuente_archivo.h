@@ -20,7 +20,9 @@ class LectorIntercambio;
 // short stores nothing.
 class FuenteArchivo : public FuenteInterface {
 public:
-    FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino);
+    // `fechasComoTexto`: the target keeps a date as its ISO 8601 text
+    // (SQLite), so a date the file writes so travels as that text.
+    FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino, bool fechasComoTexto);
     ~FuenteArchivo() override;
 
     void Abrir(PasosCopia& pasos) override;
@@ -32,6 +34,7 @@ private:
 
     LectorIntercambio& lector_;
     const std::array<ColumnasDestino, 5>& destino_;
+    bool fechasComoTexto_;
     bool leida_ = false;  // the reader stands on a row not yet taken (or at the end)
     std::unique_ptr<FilasTabla> actual_;
 };

@@ -2,12 +2,14 @@
 
 #include "copy/pasos_copia.h"
 #include "copy/tablas_interface.h"
+#include "framework/obj_datos.h"
 #include "framework/obj_progreso.h"
 #include "framework/texto.h"
 #include "transfer/archivo_no_valido.h"
 #include "transfer/columnas_destino.h"
 #include "transfer/fuente_archivo.h"
 #include "transfer/lector_intercambio.h"
+#include "transfer/motor_conexion.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ QString NombreImportado(const LectorIntercambio& lector, const QString& como) {
 
 ResultadoCopia ImportarInterface(LectorIntercambio& lector, const QString& nuevo, SiExisteNombre siExiste) {
     const std::array<ColumnasDestino, 5> destino = ColumnasDelDestino(lector);
-    FuenteArchivo fuente(lector, destino);
+    const bool fechasComoTexto = NombreMotor(ObjDatos().ConexionAbierta()) == QLatin1String("SQLite");
+    FuenteArchivo fuente(lector, destino, fechasComoTexto);
     PasosCopia pasos;
     try {
         return EscribirInterface(QuitarEspacios(nuevo), fuente, siExiste, pasos);

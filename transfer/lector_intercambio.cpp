@@ -137,9 +137,17 @@ bool LectorIntercambio::Siguiente() {
     if (!nombre.isString() || !valores.isArray() || objeto.size() != 2)
         Fallar(QStringLiteral("la línea no es ni una fila ({\"%1\": tabla, \"%2\": [valores]}) ni la marca de fin")
                    .arg(ClaveIntercambio::Tabla, ClaveIntercambio::Valores));
-    tabla_ = -1;
-    for (qsizetype i = 0; i < cabecera_.tablas.size(); ++i)
-        if (cabecera_.tablas[i].nombre.compare(nombre.toString().trimmed(), Qt::CaseInsensitive) == 0) tabla_ = static_cast<int>(i);
+    // Rows come grouped by table: the name of the row before is looked up
+    // again only when it changes.
+    const QString nombreFila = nombre.toString();
+    if (tablaFila_ < 0 || nombreFila != nombreFila_) {
+        tablaFila_ = -1;
+        const QString limpio = nombreFila.trimmed();
+        for (qsizetype i = 0; i < cabecera_.tablas.size(); ++i)
+            if (cabecera_.tablas[i].nombre.compare(limpio, Qt::CaseInsensitive) == 0) tablaFila_ = static_cast<int>(i);
+        nombreFila_ = nombreFila;
+    }
+    tabla_ = tablaFila_;
     if (tabla_ < 0) Fallar(QStringLiteral("la fila es de una tabla que la cabecera no lista: «%1»").arg(nombre.toString()));
     const TablaIntercambio& tabla = cabecera_.tablas[tabla_];
     const int interface = static_cast<int>(TablaInterface());
@@ -158,9 +166,10 @@ bool LectorIntercambio::Siguiente() {
                    .arg(tabla.columnas.size()));
     valores_.clear();
     valores_.reserve(lista.size());
-    for (qsizetype i = 0; i < lista.size(); ++i) {
+    qsizetype i = 0;
+    for (auto it = lista.constBegin(); it != lista.constEnd(); ++it, ++i) {
         QString error;
-        QVariant valor = JsonAValor(lista[i], error);
+        QVariant valor = JsonAValor(*it, error);
         if (!error.isEmpty())
             Fallar(QStringLiteral("columna %1 de %2: %3").arg(tabla.columnas[i].nombre, tabla.nombre, error));
         valores_.append(std::move(valor));

@@ -54,6 +54,8 @@ private:
     std::vector<std::size_t> tablaInterface_;  // per table of the header
     std::vector<long long> filas_;              // rows read per table of the header
     int tabla_ = -1;
+    QString nombreFila_;  // the table name of the last row, as the file writes it
+    int tablaFila_ = -1;  // its table, -1 when none
     int ultimaInterface_ = -1;  // the interface table of the last row, for the order
     QVariantList valores_;
     qint64 linea_ = 0;

@@ -131,3 +131,18 @@ QVariant ValorParaDestino(const QVariant& valor, QMetaType tipo, QString& error)
     }
     return valor;
 }
+
+bool EsFechaIso(QStringView texto) {
+    if (texto.size() != 10 || texto[4] != u'-' || texto[7] != u'-') return false;
+    const auto numero = [&](qsizetype desde, qsizetype hasta, int& valor) {
+        valor = 0;
+        for (qsizetype i = desde; i < hasta; ++i) {
+            const char16_t c = texto[i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            valor = valor * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int anio = 0, mes = 0, dia = 0;
+    return numero(0, 4, anio) && numero(5, 7, mes) && numero(8, 10, dia) && QDate::isValid(anio, mes, dia);
+}

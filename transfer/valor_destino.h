@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 // The file's value `valor` for a target column read as `tipo`, checked the
@@ -10,3 +11,7 @@
 // a date column. A value that does not fit leaves `error` with the reason.
 // Values that fit travel as they are (decimals stay their digit strings).
 QVariant ValorParaDestino(const QVariant& valor, QMetaType tipo, QString& error);
+
+// Whether `texto` is a real day written as ISO 8601 writes it
+// ("2024-02-29"): the text that a date column of SQLite stores for it.
+bool EsFechaIso(QStringView texto);

@@ -6,7 +6,9 @@
 #include <QLocale>
 #include <QTime>
 
+#include <charconv>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -18,7 +20,46 @@ const QString kFechaHora = QStringLiteral("datetime");
 const QString kBinario = QStringLiteral("base64");
 
 QJsonObject Marcado(const QString& clase, const QString& texto) {
-    return QJsonObject{{clase, texto}};
+    // One insert: cheaper than the initializer list's pairs, on every real
+    // of every row.
+    QJsonObject objeto;
+    objeto.insert(clase, texto);
+    return objeto;
+}
+
+// The double that `texto` writes when it is in the form a real is written
+// (optional minus, digits, optional fraction, optional exponent with its
+// sign), read without a locale; nullopt for anything else, which the C
+// locale then reads as before.
+std::optional<double> RealEscrito(QStringView texto) {
+    constexpr qsizetype Largo = 40;
+    if (texto.isEmpty() || texto.size() > Largo) return std::nullopt;
+    char ascii[Largo];
+    qsizetype i = 0;
+    const auto caracter = [&](qsizetype j) { return texto[j].unicode(); };
+    const auto digitos = [&] {
+        const qsizetype desde = i;
+        while (i < texto.size() && caracter(i) >= '0' && caracter(i) <= '9') ++i;
+        return i > desde;
+    };
+    if (caracter(i) == '-') ++i;
+    if (!digitos()) return std::nullopt;
+    if (i < texto.size() && caracter(i) == '.') {
+        ++i;
+        if (!digitos()) return std::nullopt;
+    }
+    if (i < texto.size() && caracter(i) == 'e') {
+        ++i;
+        if (i >= texto.size() || (caracter(i) != '+' && caracter(i) != '-')) return std::nullopt;
+        ++i;
+        if (!digitos()) return std::nullopt;
+    }
+    if (i != texto.size()) return std::nullopt;
+    for (qsizetype j = 0; j < texto.size(); ++j) ascii[j] = static_cast<char>(caracter(j));
+    double real = 0;
+    const auto [fin, error] = std::from_chars(ascii, ascii + texto.size(), real);
+    if (error != std::errc() || fin != ascii + texto.size()) return std::nullopt;
+    return real;
 }
 
 QVariant Fallo(QString& error, const QString& motivo) {
@@ -34,6 +75,7 @@ QVariant LeerMarcado(const QJsonObject& objeto, QString& error) {
     const QString texto = objeto.begin().value().toString();
     bool bien = false;
     if (clase == kReal) {
+        if (const std::optional<double> escrito = RealEscrito(texto)) return *escrito;
         const double real = QLocale::c().toDouble(texto, &bien);
         if (!bien && texto != QLatin1String("inf") && texto != QLatin1String("-inf") &&
             texto != QLatin1String("nan"))
@@ -125,6 +167,21 @@ QJsonValue ValorAJson(const QVariant& valor) {
     }
     default:
         return valor.toString();
+    }
+}
+
+QVariant JsonAValor(QJsonValueConstRef json, QString& error) {
+    // Null, booleans, numbers and texts read in place, without a copy of
+    // the value; the marked kinds as any value.
+    switch (json.type()) {
+    case QJsonValue::Null:
+        return {};
+    case QJsonValue::Bool:
+        return json.toBool();
+    case QJsonValue::String:
+        return json.toString();
+    default:
+        return JsonAValor(QJsonValue(json), error);
     }
 }
 

@@ -19,3 +19,5 @@ QJsonValue ValorAJson(const QVariant& valor);
 // The value that ValorAJson wrote. `error` receives why a JSON value is no
 // value of the file (left untouched when it is one).
 QVariant JsonAValor(const QJsonValue& json, QString& error);
+// The same for a value of an array or object, read where it is.
+QVariant JsonAValor(QJsonValueConstRef json, QString& error);
