@@ -12,8 +12,6 @@
 #include <memory>
 #include <vector>
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "statements are sent as UTF-16");
-
 struct CursorOdbc::Estado {
     PerfilOdbc perfil;
     ParametrosOdbc parametros;
@@ -43,8 +41,7 @@ CursorOdbc::CursorOdbc(const EnlaceConexion& conexion, const QString& sql, const
     e.perfil = std::move(perfil);
     e.propia = std::make_unique<SentenciaOdbc>(conexion.Base(), sql_);
     if (!e.parametros.Enlazar(e.Sentencia(), parametros, e.perfil.textoUtf8)) Fallo();
-    auto* texto = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql_.utf16()));
-    const SQLRETURN r = SQLExecDirectW(e.Sentencia(), texto, static_cast<SQLINTEGER>(sql_.size()));
+    const SQLRETURN r = EjecutarTextoOdbc(e.Sentencia(), sql_);
     // No data: a statement that changed no rows, and returns none.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fallo();
     if (!DescribirColumnasOdbc(e.Sentencia(), e.perfil, e.columnas)) Fallo();

@@ -9,8 +9,6 @@
 #include "framework/sentencia_odbc.h"
 #include "framework/sql_error.h"
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "statements are sent as UTF-16");
-
 namespace {
 // Around the arrays of one call that takes more than one, where the caller
 // sets no savepoint of its own.
@@ -78,18 +76,16 @@ void InsercionOdbc::EjecutarArray(const QString& sql, MatrizParametrosOdbc& matr
         sentencia_ = std::make_unique<SentenciaOdbc>(conexion_.Base(), sql);
         preparada_.clear();
     }
-    auto* texto = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
-    const auto largo = static_cast<SQLINTEGER>(sql.size());
     if (perfil_.prepararUnaVez && preparada_ != sql) {
         preparada_.clear();
-        if (!SQL_SUCCEEDED(SQLPrepareW(sentencia_->Manejador(), texto, largo))) Fallo(sql);
+        if (!SQL_SUCCEEDED(PrepararTextoOdbc(sentencia_->Manejador(), sql))) Fallo(sql);
         preparada_ = sql;
     }
     if (!matriz.Enlazar(sentencia_->Manejador())) Fallo(sql);
     // Elsewhere run at once, never prepared under a name: psqlODBC loses
     // track of a prepared plan once a failure has rolled back to a savepoint.
     const SQLRETURN r = perfil_.prepararUnaVez ? SQLExecute(sentencia_->Manejador())
-                                               : SQLExecDirectW(sentencia_->Manejador(), texto, largo);
+                                               : EjecutarTextoOdbc(sentencia_->Manejador(), sql);
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fallo(sql);
     // Some drivers refuse single rows of an array and still report success
     // for the statement.

@@ -25,7 +25,9 @@ bool DescribirColumnasOdbc(SQLHSTMT sentencia, const PerfilOdbc& perfil, std::ve
     if (!SQL_SUCCEEDED(SQLNumResultCols(sentencia, &cantidad))) return false;
     if (cantidad <= 0) return true;
     columnas.resize(static_cast<std::size_t>(cantidad));
-    std::vector<SQLWCHAR> nombre(128);
+    // Room for the longest name a server gives (MariaDB: 256 characters),
+    // since a short count cannot tell that a name was cut.
+    std::vector<SQLWCHAR> nombre(512);
     for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(cantidad); ++i) {
         ColumnaOdbc& c = columnas[i];
         SQLSMALLINT largoNombre = 0;
@@ -40,7 +42,12 @@ bool DescribirColumnasOdbc(SQLHSTMT sentencia, const PerfilOdbc& perfil, std::ve
             if (largoNombre < static_cast<SQLSMALLINT>(nombre.size())) break;
             nombre.resize(static_cast<std::size_t>(largoNombre) + 1);  // a longer name: again, whole
         }
-        c.nombre = QString::fromUtf16(reinterpret_cast<const char16_t*>(nombre.data()), largoNombre);
+        // The name ends at its closing NUL: MariaDB Connector/ODBC 3.1 counts
+        // a name holding 'Ø', 'Ù', 'Ú', 'Û' or some CJK short ('NÚMERO_ØÙÛ'
+        // as 9 characters).
+        c.nombre = QString::fromUtf16(reinterpret_cast<const char16_t*>(nombre.data()),
+                                      std::find(nombre.begin(), nombre.end(), SQLWCHAR(0)) -
+                                          nombre.begin());
 
         // As Qt's driver does, a driver that cannot tell has signed numbers.
         SQLLEN sinSigno = SQL_FALSE;

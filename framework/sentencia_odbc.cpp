@@ -2,20 +2,17 @@
 
 #include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
+#include "framework/odbc_api.h"
 #include "framework/sql_error.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
 #include <algorithm>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-#include <sql.h>
-#include <sqlext.h>
+#include <type_traits>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "text is bound as UTF-16");
+static_assert(std::is_same_v<SQLRETURN, short>, "the driver's answers are handed on as they are");
 
 namespace {
 void* ManejadorDeDriver(const QSqlDriver* driver) {
@@ -27,6 +24,21 @@ void* ManejadorDeDriver(const QSqlDriver* driver) {
     return *static_cast<const SQLHDBC*>(manejador.constData());
 }
 }  // namespace
+
+namespace {
+// utf16() ends the text with a NUL, even for a text made of raw data.
+SQLWCHAR* TextoTerminado(const QString& sql) {
+    return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
+}
+}  // namespace
+
+short EjecutarTextoOdbc(void* sentencia, const QString& sql) {
+    return SQLExecDirectW(sentencia, TextoTerminado(sql), SQL_NTS);
+}
+
+short PrepararTextoOdbc(void* sentencia, const QString& sql) {
+    return SQLPrepareW(sentencia, TextoTerminado(sql), SQL_NTS);
+}
 
 void* ManejadorOdbc(const QSqlDatabase& base) {
     if (!base.driverName().startsWith(QLatin1String("QODBC"))) return nullptr;
@@ -63,8 +75,7 @@ void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u
     if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR,
                                         std::max<SQLULEN>(texto.size(), 1), 0, datos, bytes, &bytes)))
         throw fallo();
-    auto* instruccion = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
-    const SQLRETURN r = SQLExecDirectW(sentencia.Manejador(), instruccion, static_cast<SQLINTEGER>(sql.size()));
+    const SQLRETURN r = EjecutarTextoOdbc(sentencia.Manejador(), sql);
     // No data: a statement that changed no rows.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
 }

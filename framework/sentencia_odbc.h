@@ -33,6 +33,15 @@ private:
     void* sentencia_ = nullptr;
 };
 
+// Runs `sql` at once on `sentencia`, an ODBC statement handle, or prepares
+// it there. The text goes as UTF-16 and the driver counts it itself, up to
+// its closing NUL: MariaDB Connector/ODBC 3.1 miscounts a given length when
+// the text holds characters whose UTF-16 units end in the bytes 0xD8-0xDB
+// (Ø Ù Ú Û, some CJK), and reads past it. Each returns the driver's answer,
+// an SQLRETURN.
+short EjecutarTextoOdbc(void* sentencia, const QString& sql);
+short PrepararTextoOdbc(void* sentencia, const QString& sql);
+
 // Runs `sql`, a statement that returns no rows, on `conexion`, an ODBC
 // connection, with one parameter: `texto`, bound as it is, without a copy.
 // A refusal raises an ErrorSistema with the driver's texts, after

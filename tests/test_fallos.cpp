@@ -9,14 +9,19 @@
 #include "framework/obj_datos.h"
 #include "framework/recordset.h"
 #include "framework/operador.h"
+#include "support/espera.h"
 #include "support/interfaces_prueba.h"
+#include "support/odbc_prueba.h"
 #include "support/operador_guionado.h"
 #include "support/programa_prueba.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -24,9 +29,92 @@ constexpr int FilasPorTabla = 25'000;  // 100,000 child rows in all
 const QString Origen = QStringLiteral("GRANDE");
 const QString Destino = QStringLiteral("DESTINO");
 
+// MariaDB's copy reads each source table whole before it writes, and then
+// stores 100,000 rows in a fraction of a second: no poll catches it running.
+// There a trigger on the table the copy writes last makes each inserted row
+// wait for a named lock while a second session of the test holds it, so the
+// copy stops in the middle of its writes for as long as the test needs. The
+// lock wait is bounded by the trigger's own time-out, and a session of the
+// test's own (that does not find the lock taken by another) passes freely.
+const QString CerrojoRetencion = QStringLiteral("utl_retencion");
+
+class RetencionMariaDb {
+public:
+    static constexpr const char* NombreConexion = "retencion";
+
+    static QString Disparador() {
+        return QStringLiteral(
+                   "CREATE OR REPLACE TRIGGER utl_retencion AFTER INSERT ON V_TA_INTERFACES_FILTROS FOR EACH ROW "
+                   "BEGIN IF COALESCE(IS_USED_LOCK('%1') <> CONNECTION_ID(), FALSE) THEN "
+                   "SET @utl_retenida = GET_LOCK('%1', 120); SET @utl_retenida = RELEASE_LOCK('%1'); "
+                   "END IF; END")
+            .arg(CerrojoRetencion);
+    }
+
+    // Opens the second session and takes the lock.
+    void Tomar(const QString& dsn, const QString& usuario, const QString& clave) {
+        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QLatin1String(NombreConexion));
+        base.setDatabaseName(dsn);
+        base.setUserName(usuario);
+        base.setPassword(clave);
+        abierta_ = true;
+        if (!base.open()) throw std::runtime_error(base.lastError().text().toStdString());
+        const ResultadoOdbc tomado = EjecutarOdbc(base, QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(CerrojoRetencion));
+        if (tomado.filas.value(0).value(0).toInt() != 1) throw std::runtime_error("the lock is taken already");
+    }
+
+    // Lets the waiting copy go on (or its session end), closing the second
+    // session: after a server stop that session is gone already.
+    void Soltar() {
+        if (!std::exchange(abierta_, false)) return;
+        QSqlDatabase::database(QLatin1String(NombreConexion), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(NombreConexion));
+    }
+
+    ~RetencionMariaDb() { Soltar(); }
+
+private:
+    bool abierta_ = false;
+};
+
 class Fallos : public PruebaInterfaces {
 protected:
     OperadorGuionado operador;
+    RetencionMariaDb retencion;
+    // MariaDB: the copy's session, once seen waiting in the middle.
+    qlonglong sesionCopia = 0;
+
+    // Where the copy cannot be caught running, holds it in the middle of
+    // its writes (see RetencionMariaDb); elsewhere it runs free.
+    void RetenerCopia() {
+        if (!EsMariaDb()) return;
+        Sql(RetencionMariaDb::Disparador());
+        try {
+            retencion.Tomar(qEnvironmentVariable(Servidor(motor()).variableDsn), UsuarioServidor(), ClaveServidor());
+        } catch (const std::exception& error) {
+            FAIL() << "the second session could not hold the table: " << error.what();
+        }
+    }
+
+    void TearDown() override {
+        retencion.Soltar();
+        TerminarSesionCopia();
+        PruebaInterfaces::TearDown();
+    }
+
+    // A session of a killed program that outlived the test would hold its
+    // tables' metadata locks, and the next test's DROP TABLE would wait for
+    // it without end: it goes with the test.
+    void TerminarSesionCopia() {
+        if (!EsMariaDb() || sesionCopia == 0) return;
+        const qlonglong sesion = std::exchange(sesionCopia, 0);
+        if (SesionViva(sesion)) Sql(QStringLiteral("KILL CONNECTION %1").arg(sesion));
+    }
+
+    bool SesionViva(qlonglong sesion) {
+        return Escalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {sesion})
+                   .toInt() > 0;
+    }
 
     QStringList Copia(bool reemplazar) const {
         QStringList argumentos{QStringLiteral("--copy"), Origen, QStringLiteral("--to"), Destino};
@@ -42,12 +130,31 @@ protected:
             return Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
                                           "WHERE pid <> pg_backend_pid() AND backend_xid IS NOT NULL"))
                        .toInt() > 0;
-        case Motor::MariaDb:
-            return Escalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                          "WHERE trx_mysql_thread_id <> CONNECTION_ID() AND trx_rows_modified > 0"))
-                       .toInt() > 0;
+        case Motor::MariaDb: {
+            // Held by RetencionMariaDb: a row of the last table is written,
+            // and its trigger waits for the lock. (INNODB_TRX does not list
+            // a transaction in the middle of a bulk insert.)
+            const QVariant sesion = Escalar(QStringLiteral(
+                "SELECT MAX(ID) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                "AND STATE = 'User lock' AND INFO LIKE '%%1%'").arg(CerrojoRetencion));
+            if (sesion.isNull()) return false;
+            sesionCopia = sesion.toLongLong();
+            return true;
+        }
         }
         return false;
+    }
+
+    // Once the copy has been killed or cut off: lets go of what held it,
+    // and on MariaDB waits until the server has ended the copy's session
+    // (it notices the lost program once the wait is over) and undone its work.
+    void SoltarCopia() {
+        retencion.Soltar();
+        if (!EsMariaDb() || sesionCopia == 0) return;
+        const qlonglong sesion = sesionCopia;
+        EXPECT_TRUE(EsperarQue([&] { return !SesionViva(sesion); }, 60'000))
+            << "the killed program's session " << sesion << " is still there";
+        sesionCopia = 0;
     }
 
     // Waits until the program is writing its copy; false if it ended first.
@@ -62,9 +169,9 @@ protected:
 
     // After a kill, the server notices the lost session and undoes its work.
     void EsperarFinDeSesiones() {
+        SoltarCopia();
         if (EsSqlite()) return;
-        QDeadlineTimer limite(30'000);
-        while (CopiaEnCurso() && !limite.hasExpired()) QThread::msleep(20);
+        EXPECT_TRUE(EsperarQue([&] { return !CopiaEnCurso(); }, 60'000)) << "the killed copy's transaction lasts";
     }
 
     void ComprobarNadaPerdido(const QStringList& antes) {
@@ -72,14 +179,8 @@ protected:
     }
 };
 
-// The copy caught in the middle of its writes. On MariaDB the copy reads
-// each source table whole before it writes and then stores 100,000 rows in
-// a fraction of a second: no test here has yet caught it reliably in the
-// middle, so these run on the engines where they can.
-class FallosEnMitad : public Fallos {};
-INSTANTIATE_TEST_SUITE_P(Motores, FallosEnMitad, ::testing::Values(Motor::Sqlite, Motor::Postgres), NombreMotor);
-
-TEST_P(FallosEnMitad, KilledInTheMiddleOfACopyLeavesNothingOfIt) {
+// The copy caught in the middle of its writes.
+TEST_P(Fallos, KilledInTheMiddleOfACopyLeavesNothingOfIt) {
     SembrarGrande(Origen, FilasPorTabla);
     for (const bool reemplazar : {false, true}) {
         SCOPED_TRACE(reemplazar ? "replacing an interface" : "new name");
@@ -87,9 +188,11 @@ TEST_P(FallosEnMitad, KilledInTheMiddleOfACopyLeavesNothingOfIt) {
         if (reemplazar) Sembrar(Destino, 3);
         const QStringList antes = TodoElContenido();
 
+        RetenerCopia();
         QProcess proceso;
         Iniciar(proceso, Copia(reemplazar));
         if (!EsperarCopiaEnCurso(proceso)) {
+            SoltarCopia();
             proceso.waitForFinished();
             FAIL() << "the copy ended before it could be killed: exit " << proceso.exitCode() << "\n"
                    << proceso.readAllStandardOutput().toStdString() << proceso.readAllStandardError().toStdString();
@@ -184,13 +287,10 @@ TEST_P(ServidorDetenido, InTheMiddleOfACopyTheOperatorSeesWhyAndNothingIsStored)
     ComprobarNadaPerdido(antes);
 }
 
-// See FallosEnMitad.
-class ServidorDetenidoEnMitad : public ServidorDetenido {};
-INSTANTIATE_TEST_SUITE_P(Motores, ServidorDetenidoEnMitad, ::testing::Values(Motor::Postgres), NombreMotor);
-
-TEST_P(ServidorDetenidoEnMitad, CommandLineExitsWithTheDatabaseErrorAndStoresNothing) {
+TEST_P(ServidorDetenido, CommandLineExitsWithTheDatabaseErrorAndStoresNothing) {
     SembrarGrande(Origen, FilasPorTabla);
     const QStringList antes = TodoElContenido();
+    RetenerCopia();
     QProcess proceso;
     Iniciar(proceso, Copia(false));
     ASSERT_TRUE(EsperarCopiaEnCurso(proceso)) << "the copy ended before the server could be stopped";
@@ -198,6 +298,9 @@ TEST_P(ServidorDetenidoEnMitad, CommandLineExitsWithTheDatabaseErrorAndStoresNot
     const Ejecucion ejecucion = Esperar(proceso);
     EXPECT_TRUE(ejecucion.terminoNormal) << Mostrar(ejecucion);
     EXPECT_EQ(ejecucion.codigo, 3) << Mostrar(ejecucion);
+    // The stop ended both sessions, the copy's and the one that held it.
+    sesionCopia = 0;
+    retencion.Soltar();
     Reanudar();
     ComprobarNadaPerdido(antes);
 }

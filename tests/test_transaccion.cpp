@@ -5,10 +5,13 @@
 #include "framework/obj_datos.h"
 #include "framework/operador.h"
 #include "framework/transaccion.h"
+#include "support/administrador_mariadb.h"
+#include "support/espera.h"
 #include "support/interfaces_prueba.h"
 #include "support/operador_guionado.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -130,7 +133,14 @@ protected:
         return otro;
     }
 
+    // MariaDB: the administrator's client (its session's end lets commits go).
+    QProcess administrador;
+
     void TearDown() override {
+        if (administrador.state() != QProcess::NotRunning) {
+            administrador.kill();
+            administrador.waitForFinished();
+        }
         if (QSqlDatabase::contains(QStringLiteral("otro"))) {
             QSqlDatabase::database(QStringLiteral("otro"), false).close();
             QSqlDatabase::removeDatabase(QStringLiteral("otro"));
@@ -186,11 +196,19 @@ TEST_P(PasosSinOmitir, AFailedBeginIsRetriedOrAbandonedNeverSkipped) {
 }
 
 // Another program reads the embedded engine's file while the copy commits
-// (on PostgreSQL, a check deferred to the commit refuses it). Retry commits
-// once the reader is done; a transaction the server has ended is reported
-// and nothing of it is stored.
+// (on PostgreSQL, a check deferred to the commit refuses it; on MariaDB, its
+// administrator interrupts it). Retry commits once the
+// reader is done; a transaction the server has ended is reported and nothing
+// of it is stored.
+//
+// MariaDB refuses a commit only for its administrator's reasons (the server
+// read-only, a backup holding commits back past lock_wait_timeout, a commit
+// interrupted while it waits), and it undoes the transaction whenever it
+// does (measured: a second COMMIT succeeds and stores nothing): there the
+// copy must report the transaction lost. The administrator holds commits
+// back (a backup stage that lets statements run) and interrupts the copy's
+// COMMIT once it waits.
 TEST_P(PasosSinOmitir, AFailedCommitIsRetriedWhileTheTransactionLasts) {
-    if (EsMariaDb()) GTEST_SKIP() << "MariaDB has no check deferred to the commit that could refuse it";
     Sembrar(QStringLiteral("VENTAS"), 3);
     const QStringList antes = TodoElContenido();
     ObjDatos().ConexionAbierta().TiempoComando(1);
@@ -200,6 +218,28 @@ TEST_P(PasosSinOmitir, AFailedCommitIsRetriedWhileTheTransactionLasts) {
         ASSERT_TRUE(lectura.exec(QStringLiteral("BEGIN")));
         ASSERT_TRUE(lectura.exec(QStringLiteral("SELECT COUNT(*) FROM V_TA_INTERFACES")));
         ASSERT_TRUE(lectura.next());
+    } else if (EsMariaDb()) {
+        IniciarComoAdministradorMariaDb(administrador, QStringLiteral(
+            "BACKUP STAGE START;\n"
+            "BACKUP STAGE BLOCK_COMMIT;\n"
+            "DO GET_LOCK('utl_bloqueo_commit', 0);\n"
+            "DELIMITER //\n"
+            "BEGIN NOT ATOMIC\n"
+            "  DECLARE vueltas INT DEFAULT 0;\n"
+            "  DECLARE sesion BIGINT DEFAULT NULL;\n"
+            "  WHILE vueltas < 3000 AND sesion IS NULL DO\n"
+            "    SELECT MAX(ID) INTO sesion FROM information_schema.PROCESSLIST\n"
+            "      WHERE INFO = 'COMMIT' AND STATE = 'Waiting for backup lock';\n"
+            "    IF sesion IS NULL THEN DO SLEEP(0.01); SET vueltas = vueltas + 1; END IF;\n"
+            "  END WHILE;\n"
+            "  IF sesion IS NOT NULL THEN KILL QUERY sesion; END IF;\n"
+            "  SELECT CONCAT('commits waiting: ', COUNT(sesion));\n"
+            "END//\n"
+            "DELIMITER ;\n"
+            "BACKUP STAGE END;\n"));
+        ASSERT_TRUE(EsperarQue(
+            [&] { return !Escalar(QStringLiteral("SELECT IS_USED_LOCK('utl_bloqueo_commit')")).isNull(); }, 30'000))
+            << "the administrator never held commits back";
     } else {
         Sql(QStringLiteral("CREATE OR REPLACE FUNCTION utl_al_confirmar() RETURNS trigger AS $$ BEGIN "
                            "RAISE EXCEPTION 'confirmación rechazada'; END $$ LANGUAGE plpgsql"));
@@ -220,6 +260,11 @@ TEST_P(PasosSinOmitir, AFailedCommitIsRetriedWhileTheTransactionLasts) {
     const QStringList errores = operador.Eventos(QStringLiteral("Error "));
     ASSERT_EQ(errores.size(), 1) << operador.eventos.join(u'\n').toStdString();
     EXPECT_TRUE(errores.front().endsWith(SinOmitir())) << errores.front().toStdString();
+    if (EsMariaDb()) {
+        // The commit was the statement interrupted (a step that offers no Omitir).
+        EXPECT_TRUE(EsperarAdministradorMariaDb(administrador).contains(QStringLiteral("commits waiting: 1")));
+        EXPECT_TRUE(errores.front().contains(QStringLiteral("interrupted"))) << errores.front().toStdString();
+    }
     if (EsSqlite()) {
         EXPECT_EQ(resultado.fin, ResultadoCopia::Fin::Copiada);
         EsperarCopiaIgual(QStringLiteral("VENTAS"), QStringLiteral("NUEVA"));
