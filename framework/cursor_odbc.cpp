@@ -49,7 +49,8 @@ CursorOdbc::CursorOdbc(const EnlaceConexion& conexion, const QString& sql, const
         e.bloques.Terminar();  // a statement that returns no rows
         return;
     }
-    if (!e.bloques.Preparar(e.Sentencia(), e.propia->ManejadorConexion(), SQLULEN(FilasPorBloque))) Fallo();
+    const SQLULEN filas = e.perfil.posicionaEnBloque ? SQLULEN(FilasPorBloque) : 1;
+    if (!e.bloques.Preparar(e.Sentencia(), e.propia->ManejadorConexion(), filas)) Fallo();
     if (!EnlazarColumnasOdbc(e.Sentencia(), e.columnas, e.bloques.FilasPorBloque())) Fallo();
 }
 

@@ -31,6 +31,9 @@ PerfilOdbc MotorMariaDb::Perfil() const {
     perfil.filasPorArray = 4000;
     perfil.prepararUnaVez = true;
     perfil.arrayIndivisible = true;
+    // Its SQLSetPos leaves SQLGetData on the block's first row: a long value
+    // of a later row would be read from that one.
+    perfil.posicionaEnBloque = false;
     return perfil;
 }
 

@@ -28,4 +28,9 @@ struct PerfilOdbc {
     // An array of rows that the server refuses leaves none of its rows
     // stored, so that no savepoint is needed around it.
     bool arrayIndivisible = false;
+    // The driver positions on a row of a fetched block (SQLSetPos), so that
+    // a value too long for its place in the block is read again from its own
+    // row. Where it cannot (MariaDB Connector/ODBC reads such a value from
+    // the block's first row), rows are fetched one at a time.
+    bool posicionaEnBloque = true;
 };

@@ -315,10 +315,11 @@ TEST_P(Copia, TextsWithQuotingCharactersSurviveInBatchesAndAlone) {
 // Texts of one to four bytes a character in UTF-8, long enough to be read
 // again whole, and binary values of every byte, among rows of a batch: on
 // PostgreSQL they travel inside the text of an array of rows, written by the
-// program itself.
-class CopiaMatrizPostgres : public Copia {};
+// program itself; on the ODBC engines a value too long for its place in a
+// fetched block is read again from its own row.
+class CopiaEnLote : public Copia {};
 
-TEST_P(CopiaMatrizPostgres, NonLatinTextsAndEveryByteSurviveInABatch) {
+TEST_P(CopiaEnLote, NonLatinTextsAndEveryByteSurviveInABatch) {
     Sql(QStringLiteral("ALTER TABLE V_TA_INTERFACES_DETALLE ADD BINARIO %1").arg(TipoBinario()));
     QByteArray todos;
     for (int b = 0; b < 256; ++b) todos.append(char(b));
@@ -354,7 +355,7 @@ TEST_P(CopiaMatrizPostgres, NonLatinTextsAndEveryByteSurviveInABatch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, CopiaMatrizPostgres, ::testing::Values(Motor::Postgres), NombreMotor);
+INSTANTIAR_EN_MOTORES(CopiaEnLote);
 
 TEST_P(Copia, MixedCaseAndPaddedColumnNames) {
     Borrar(QStringLiteral("V_TA_INTERFACES"));

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -87,6 +88,9 @@ const CasoMariaDb kCasosMariaDb[] = {
      [] { return QVariant(QByteArray::fromHex("00ff10").repeated(33334)); }},
     {"BinarioVacioNoNulo", "BLOB", "''", QMetaType::QByteArray, [] { return QVariant(QByteArray("", 0)); }},
     {"BinarioNulo", "BLOB", "NULL", QMetaType::QByteArray, [] { return QVariant(QMetaType(QMetaType::QByteArray)); }},
+    {"BinarioLargoNulo", "LONGBLOB", "NULL", QMetaType::QByteArray,
+     [] { return QVariant(QMetaType(QMetaType::QByteArray)); }},
+    {"TextoLargoNulo", "LONGTEXT", "NULL", QMetaType::QString, [] { return QVariant(QMetaType(QMetaType::QString)); }},
 };
 
 class ValorMariaDb : public ::testing::TestWithParam<CasoMariaDb>, protected ConexionOdbcPrueba {
@@ -161,7 +165,12 @@ TEST_P(FilasMariaDb, TodasEnOrdenConSusValoresLargosYNingunaMas) {
     while (cursor.Siguiente()) {
         ++leidas;
         ASSERT_EQ(cursor.Valor(0).toLongLong(), leidas);
-        ASSERT_EQ(cursor.Valor(1).toString().size(), leidas % 7 == 0 ? 33 * 20 : 32) << "row " << leidas;
+        // The value of this very row, long or not: a long one is read again
+        // apart from its block.
+        const QString md5 = QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray::number(leidas), QCryptographicHash::Md5).toHex());
+        const QString esperado = leidas % 7 == 0 ? (QStringLiteral("Ú") + md5).repeated(20) : md5;
+        ASSERT_EQ(cursor.Valor(1).toString(), esperado) << "row " << leidas;
     }
     EXPECT_EQ(leidas, cantidad);
     EXPECT_FALSE(cursor.Siguiente());
@@ -382,3 +391,33 @@ TEST_F(ArrayRechazadoMariaDb, UnaLlamadaDeVariosArraysNoGuardaNadaSiFallaElUltim
     conexion->ConfirmarTransaccion();
     EXPECT_EQ(Escalar(QStringLiteral("SELECT COUNT(*) FROM odbc_destino")).toInt(), 2 * n + 10);
 }
+
+// Nulls, empty values and long values of long columns, one after the
+// other in one result: each row reads as stored.
+TEST_F(ArrayRechazadoMariaDb, NulosVaciosYLargosSeguidosSeLeenComoEstan) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_origen"));
+    Sql(QStringLiteral("CREATE TABLE odbc_origen (id INTEGER, texto LONGTEXT, binario LONGBLOB)"));
+    const QString largo = QStringLiteral("Ñ中\\\",").repeated(100);
+    const QList<QVariantList> filas{
+        {0, QStringLiteral("a"), QByteArray("\x00", 1)},
+        {1, largo, QByteArray(1024, 'z')},
+        {2, QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QByteArray))},
+        {3, QString(QLatin1String("")), QByteArray("", 0)},
+        {4, QStringLiteral("b"), QVariant(QMetaType(QMetaType::QByteArray))},
+        {5, largo, QByteArray(2048, 'y')},
+        {6, QVariant(QMetaType(QMetaType::QString)), QByteArray("c", 1)},
+    };
+    for (const QVariantList& fila : filas) Sql(QStringLiteral("INSERT INTO odbc_origen VALUES (?,?,?)"), fila);
+    CursorOdbc cursor(*conexion, QStringLiteral("SELECT id, texto, binario FROM odbc_origen ORDER BY id"), {}, perfil);
+    for (const QVariantList& fila : filas) {
+        ASSERT_TRUE(cursor.Siguiente());
+        SCOPED_TRACE(fila[0].toInt());
+        EXPECT_EQ(cursor.Valor(0).toInt(), fila[0].toInt());
+        EXPECT_EQ(cursor.Valor(1).isNull(), fila[1].isNull());
+        EXPECT_EQ(cursor.Valor(1).toString(), fila[1].toString());
+        EXPECT_EQ(cursor.Valor(2).isNull(), fila[2].isNull());
+        EXPECT_EQ(cursor.Valor(2).toByteArray(), fila[2].toByteArray());
+    }
+    EXPECT_FALSE(cursor.Siguiente());
+}
+

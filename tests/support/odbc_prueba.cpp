@@ -104,7 +104,7 @@ QVariant Leer(SQLHSTMT sentencia, SQLUSMALLINT columna, SQLSMALLINT tipoSql, con
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) throw std::runtime_error(Diagnostico(SQL_HANDLE_STMT, sentencia, sql));
         if (largo == SQL_NULL_DATA)
-            return binario ? QVariant(QByteArray()) : QVariant(QMetaType::fromType<QString>());
+            return binario ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(QMetaType::fromType<QString>());
         const SQLLEN disponibles = SQLLEN(sizeof trozo) - terminador;
         const bool truncado = largo == SQL_NO_TOTAL || largo > disponibles;
         datos.append(trozo, truncado ? disponibles : largo);
