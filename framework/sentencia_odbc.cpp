@@ -63,38 +63,37 @@ SentenciaOdbc::~SentenciaOdbc() {
     SQLFreeHandle(SQL_HANDLE_STMT, sentencia_);
 }
 
-void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto) {
+namespace {
+
+// Runs `sql` with its one parameter bound to `bytes` bytes at `datos`, of the
+// C type `tipoC`, as the SQL type `tipoSql` of `tamano` characters.
+void EjecutarConUnParametro(const EnlaceConexion& conexion, const QString& sql, SQLSMALLINT tipoC,
+                            SQLSMALLINT tipoSql, void* datos, SQLLEN bytes, SQLULEN tamano) {
     SentenciaOdbc sentencia(conexion.Base(), sql);
     const auto fallo = [&] {
         const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, sentencia.Manejador(), sql);
         conexion.TrasFallo();
         return error;
     };
-    SQLLEN bytes = SQLLEN(texto.size() * sizeof(SQLWCHAR));
-    auto* datos = const_cast<char16_t*>(texto.data());
-    if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR,
-                                        std::max<SQLULEN>(texto.size(), 1), 0, datos, bytes, &bytes)))
+    SQLLEN largo = bytes;
+    if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, tipoC, tipoSql,
+                                        std::max<SQLULEN>(tamano, 1), 0, datos, bytes, &largo)))
         throw fallo();
     const SQLRETURN r = EjecutarTextoOdbc(sentencia.Manejador(), sql);
     // No data: a statement that changed no rows.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
 }
 
+}  // namespace
+
+void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto) {
+    EjecutarConUnParametro(conexion, sql, SQL_C_WCHAR, SQL_WLONGVARCHAR, const_cast<char16_t*>(texto.data()),
+                           SQLLEN(texto.size() * sizeof(SQLWCHAR)), texto.size());
+}
+
 void EjecutarConTextoUtf8(const EnlaceConexion& conexion, const QString& sql, std::string_view texto) {
-    SentenciaOdbc sentencia(conexion.Base(), sql);
-    const auto fallo = [&] {
-        const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, sentencia.Manejador(), sql);
-        conexion.TrasFallo();
-        return error;
-    };
     // Bytes bound as binary to a text parameter go to the server as they
     // are, with no conversion by the driver (psqlODBC).
-    SQLLEN bytes = SQLLEN(texto.size());
-    auto* datos = const_cast<char*>(texto.data());
-    if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARCHAR,
-                                        std::max<SQLULEN>(texto.size(), 1), 0, datos, bytes, &bytes)))
-        throw fallo();
-    auto* instruccion = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
-    const SQLRETURN r = SQLExecDirectW(sentencia.Manejador(), instruccion, static_cast<SQLINTEGER>(sql.size()));
-    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
+    EjecutarConUnParametro(conexion, sql, SQL_C_BINARY, SQL_LONGVARCHAR, const_cast<char*>(texto.data()),
+                           SQLLEN(texto.size()), texto.size());
 }
