@@ -8,7 +8,7 @@ namespace {
 
 // `valor` as a value of the engine's own, in the storage class it would be
 // bound in; the caller frees it.
-sqlite3_value* ValorPropio(sqlite3* base, const QVariant& valor) {
+sqlite3_value* ValorDeMotor(sqlite3* base, const QVariant& valor) {
     SentenciaSqlite eco(base, QStringLiteral("SELECT ?"));
     const int codigo = EnlazarValorSqlite(eco.Manejador(), 1, valor);
     if (codigo != SQLITE_OK) eco.Fallo(codigo);
@@ -50,31 +50,23 @@ InsercionDirectaSqlite::InsercionDirectaSqlite(sqlite3_stmt* lector, SentenciaSq
     : lector_(lector), insercion_(insercion) {
     sqlite3* base = sqlite3_db_handle(insercion_.Manejador());
     columnas_.reserve(valores.size());
-    try {
-        for (const ColumnaDirecta& valor : valores) {
-            Columna columna{valor.origen, nullptr, nullptr};
-            columnas_.push_back(columna);
-            if (valor.origen < 0)
-                columnas_.back().fijo = ValorPropio(base, valor.fijo);
-            else
-                columnas_.back().siNulo = ValorPropio(base, valor.siNulo);
-        }
-    } catch (...) {
-        for (const Columna& columna : columnas_) {
-            sqlite3_value_free(columna.fijo);
-            sqlite3_value_free(columna.siNulo);
-        }
-        throw;
+    for (const ColumnaDirecta& valor : valores) {
+        Columna columna{valor.origen, {}, {}};
+        if (valor.origen < 0)
+            columna.fijo.reset(ValorDeMotor(base, valor.fijo));
+        else
+            columna.siNulo.reset(ValorDeMotor(base, valor.siNulo));
+        columnas_.push_back(std::move(columna));
     }
 }
 
 InsercionDirectaSqlite::~InsercionDirectaSqlite() {
     // The insert must not keep pointers to values about to be freed.
     sqlite3_clear_bindings(insercion_.Manejador());
-    for (const Columna& columna : columnas_) {
-        sqlite3_value_free(columna.fijo);
-        sqlite3_value_free(columna.siNulo);
-    }
+}
+
+void InsercionDirectaSqlite::LiberarValor::operator()(sqlite3_value* valor) const {
+    sqlite3_value_free(valor);
 }
 
 void InsercionDirectaSqlite::InsertarActual() {
@@ -83,12 +75,12 @@ void InsercionDirectaSqlite::InsertarActual() {
     for (int i = 0; i < static_cast<int>(columnas_.size()); ++i) {
         const Columna& columna = columnas_[i];
         int codigo;
-        if (columna.fijo != nullptr) {
-            codigo = EnlazarSinCopia(destino, i + 1, columna.fijo);
+        if (columna.fijo) {
+            codigo = EnlazarSinCopia(destino, i + 1, columna.fijo.get());
         } else {
             switch (sqlite3_column_type(lector_, columna.origen)) {
             case SQLITE_NULL:
-                codigo = EnlazarSinCopia(destino, i + 1, columna.siNulo);
+                codigo = EnlazarSinCopia(destino, i + 1, columna.siNulo.get());
                 break;
             case SQLITE_TEXT: {
                 const unsigned char* texto = sqlite3_column_text(lector_, columna.origen);

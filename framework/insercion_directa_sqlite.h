@@ -2,6 +2,7 @@
 
 #include "framework/insercion.h"
 
+#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -30,10 +31,14 @@ public:
     void InsertarActual() override;
 
 private:
+    struct LiberarValor {
+        void operator()(sqlite3_value* valor) const;
+    };
+    using ValorPropio = std::unique_ptr<sqlite3_value, LiberarValor>;
     struct Columna {
         int origen;
-        sqlite3_value* fijo;    // owned; null when the column has a reader's column
-        sqlite3_value* siNulo;  // owned; null when the column has no reader's column
+        ValorPropio fijo;    // null when the column has a reader's column
+        ValorPropio siNulo;  // null when the column has no reader's column
     };
 
     sqlite3_stmt* lector_;

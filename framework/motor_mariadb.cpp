@@ -3,6 +3,7 @@
 #include "framework/cursor.h"
 #include "framework/error_sistema.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -37,24 +38,16 @@ PerfilOdbc MotorMariaDb::Perfil() const {
     return perfil;
 }
 
+// The held name is let go once the transaction has ended, whether the
+// server took the commit or rollback or not.
 void MotorMariaDb::ConfirmarTransaccion() {
-    try {
-        MotorOdbc::ConfirmarTransaccion();
-    } catch (...) {
-        SoltarNombre();
-        throw;
-    }
-    SoltarNombre();
+    const auto soltar = qScopeGuard([this] { SoltarNombre(); });
+    MotorOdbc::ConfirmarTransaccion();
 }
 
 void MotorMariaDb::DeshacerTransaccion() {
-    try {
-        MotorOdbc::DeshacerTransaccion();
-    } catch (...) {
-        SoltarNombre();
-        throw;
-    }
-    SoltarNombre();
+    const auto soltar = qScopeGuard([this] { SoltarNombre(); });
+    MotorOdbc::DeshacerTransaccion();
 }
 
 void MotorMariaDb::ReservarNombre(const QString& nombre) {

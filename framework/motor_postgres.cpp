@@ -67,7 +67,6 @@ void MotorPostgres::ConfirmarTransaccion() {
 }
 
 // A rollback drops every savepoint, a pending release's too.
-
 void MotorPostgres::DeshacerTransaccion() {
     liberacionPendiente_.clear();
     MotorOdbc::DeshacerTransaccion();
