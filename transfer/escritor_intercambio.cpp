@@ -46,8 +46,12 @@ void EscritorIntercambio::EscribirCabecera(const CabeceraIntercambio& cabecera) 
 void EscritorIntercambio::EscribirFila(int tabla, const QVariantList& valores) {
     QJsonArray json;
     for (const QVariant& valor : valores) json.append(ValorAJson(valor));
+    EscribirFilaJson(tabla, json);
+}
+
+void EscritorIntercambio::EscribirFilaJson(int tabla, const QJsonArray& valores) {
     bufer_.append(prefijos_.at(static_cast<std::size_t>(tabla)));
-    bufer_.append(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    bufer_.append(QJsonDocument(valores).toJson(QJsonDocument::Compact));
     bufer_.append("}\n", 2);
     ++filas_[static_cast<std::size_t>(tabla)];
     if (bufer_.size() >= CapacidadBufer) Vaciar();

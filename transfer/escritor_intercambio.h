@@ -2,6 +2,7 @@
 
 #include "transfer/formato_intercambio.h"
 
+#include <QJsonArray>
 #include <QVariantList>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     // One row of the header's table `tabla` (its index in the header's
     // list), one value per column of that table, in the header's order.
     void EscribirFila(int tabla, const QVariantList& valores);
+    // The same row with its values already as ValorAJson writes them.
+    void EscribirFilaJson(int tabla, const QJsonArray& valores);
     // The end marker with the rows written per table.
     void Terminar();
 

@@ -6,10 +6,44 @@
 #include "framework/recordset.h"
 #include "framework/texto.h"
 #include "transfer/escritor_intercambio.h"
+#include "transfer/fila_sqlite_json.h"
 #include "transfer/motor_conexion.h"
 #include "transfer/tipos_declarados.h"
+#include "transfer/tuberia_lotes.h"
+#include "transfer/valor_intercambio.h"
+
+#include <QJsonArray>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// Rows read and not yet written: a few batches at most.
+struct LoteExportado {
+    int tabla;
+    std::vector<QJsonArray> filas;
+};
+constexpr std::size_t FilasPorLote = 256;
+constexpr std::size_t LotesEnEspera = 4;
+
+void Entregar(TuberiaLotes<LoteExportado>& tuberia, LoteExportado& lote) {
+    if (lote.filas.empty()) return;
+    if (!tuberia.Poner(std::exchange(lote, {lote.tabla, {}}))) {
+        tuberia.Esperar();  // throws what stopped the writing
+        throw std::logic_error("the interface file's writing stopped");
+    }
+    lote.filas.reserve(FilasPorLote);
+}
+
+// The current row's values as the file writes them.
+QJsonArray FilaActual(const Recordset& rs) {
+    QJsonArray fila;
+    if (!FilaSqliteAJson(rs.Lector(), fila))
+        for (int c = 0; c < rs.CantidadCampos(); ++c) fila.append(ValorAJson(rs.Valor(c)));
+    return fila;
+}
 
 long long FilasDe(const TablaInterface& tabla, const QString& nombre) {
     Recordset rs;
@@ -64,18 +98,27 @@ ResultadoExportacion ExportarInterface(const QString& nombreLeido, QIODevice& sa
 
     EscritorIntercambio escritor(salida);
     escritor.EscribirCabecera(cabecera);
-    QVariantList valores;
+    // The rows are read and turned into JSON values here; a second thread
+    // writes them as lines, batch after batch in the order read, and has
+    // the device to itself until it ends.
+    TuberiaLotes<LoteExportado> tuberia(LotesEnEspera);
+    tuberia.Arrancar([&] {
+        while (std::optional<LoteExportado> lote = tuberia.Tomar())
+            for (const QJsonArray& fila : lote->filas) escritor.EscribirFilaJson(lote->tabla, fila);
+    });
     for (std::size_t i = 0; i < tablas.size(); ++i) {
         Recordset& rs = origen[i];
-        const int columnas = rs.CantidadCampos();
+        LoteExportado lote{static_cast<int>(i), {}};
         for (; !rs.FinDatos(); rs.MoverSiguiente()) {
-            valores.resize(columnas);
-            for (int c = 0; c < columnas; ++c) valores[c] = rs.Valor(c);
-            escritor.EscribirFila(static_cast<int>(i), valores);
+            lote.filas.push_back(FilaActual(rs));
+            if (lote.filas.size() >= FilasPorLote) Entregar(tuberia, lote);
             if (tablas[i].esCabecera) break;  // only the first header row, as the copy takes it
         }
-        resultado.filas[i] = escritor.Filas(static_cast<int>(i));
+        Entregar(tuberia, lote);
     }
+    tuberia.Cerrar();
+    tuberia.Esperar();
+    for (std::size_t i = 0; i < tablas.size(); ++i) resultado.filas[i] = escritor.Filas(static_cast<int>(i));
     escritor.Terminar();
     resultado.fin = ResultadoExportacion::Fin::Exportada;
     return resultado;

@@ -2,13 +2,13 @@
 
 #include "copy/tablas_interface.h"
 #include "framework/error_sistema.h"
-#include "transfer/lector_intercambio.h"
+#include "transfer/lector_adelantado.h"
 #include "transfer/valor_destino.h"
 
 // The rows of one table: the reader's rows while they belong to it.
 class FuenteArchivo::FilasTabla : public FilasOrigen {
 public:
-    FilasTabla(LectorIntercambio& lector, std::size_t indice, const ColumnasDestino& destino, bool fechasComoTexto)
+    FilasTabla(LectorAdelantado& lector, std::size_t indice, const ColumnasDestino& destino, bool fechasComoTexto)
         : lector_(lector), indice_(indice), fechasComoTexto_(fechasComoTexto) {
         for (qsizetype i = 0; i < lector.Cabecera().tablas.size(); ++i)
             if (lector.Cabecera().tablas[i].nombre == TablasInterface()[indice].tabla) tablaArchivo_ = static_cast<int>(i);
@@ -66,7 +66,7 @@ public:
     qint64 Linea() const override { return lector_.Linea(); }
 
 private:
-    LectorIntercambio& lector_;
+    LectorAdelantado& lector_;
     std::size_t indice_;
     bool fechasComoTexto_;
     int tablaArchivo_ = -1;
@@ -76,7 +76,7 @@ private:
     bool bof_ = true;
 };
 
-FuenteArchivo::FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino,
+FuenteArchivo::FuenteArchivo(LectorAdelantado& lector, const std::array<ColumnasDestino, 5>& destino,
                              bool fechasComoTexto)
     : lector_(lector), destino_(destino), fechasComoTexto_(fechasComoTexto) {}
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-class LectorIntercambio;
+class LectorAdelantado;
 
 // The rows of an interface file as the source of the interface writer. The
 // file is read as the rows are written, never held whole: each table's rows
@@ -22,7 +22,7 @@ class FuenteArchivo : public FuenteInterface {
 public:
     // `fechasComoTexto`: the target keeps a date as its ISO 8601 text
     // (SQLite), so a date the file writes so travels as that text.
-    FuenteArchivo(LectorIntercambio& lector, const std::array<ColumnasDestino, 5>& destino, bool fechasComoTexto);
+    FuenteArchivo(LectorAdelantado& lector, const std::array<ColumnasDestino, 5>& destino, bool fechasComoTexto);
     ~FuenteArchivo() override;
 
     void Abrir(PasosCopia& pasos) override;
@@ -32,7 +32,7 @@ public:
 private:
     class FilasTabla;
 
-    LectorIntercambio& lector_;
+    LectorAdelantado& lector_;
     const std::array<ColumnasDestino, 5>& destino_;
     bool fechasComoTexto_;
     bool leida_ = false;  // the reader stands on a row not yet taken (or at the end)

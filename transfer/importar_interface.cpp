@@ -8,6 +8,7 @@
 #include "transfer/archivo_no_valido.h"
 #include "transfer/columnas_destino.h"
 #include "transfer/fuente_archivo.h"
+#include "transfer/lector_adelantado.h"
 #include "transfer/lector_intercambio.h"
 #include "transfer/motor_conexion.h"
 
@@ -40,7 +41,8 @@ QString NombreImportado(const LectorIntercambio& lector, const QString& como) {
 ResultadoCopia ImportarInterface(LectorIntercambio& lector, const QString& nuevo, SiExisteNombre siExiste) {
     const std::array<ColumnasDestino, 5> destino = ColumnasDelDestino(lector);
     const bool fechasComoTexto = NombreMotor(ObjDatos().ConexionAbierta()) == QLatin1String("SQLite");
-    FuenteArchivo fuente(lector, destino, fechasComoTexto);
+    LectorAdelantado adelantado(lector);
+    FuenteArchivo fuente(adelantado, destino, fechasComoTexto);
     PasosCopia pasos;
     try {
         return EscribirInterface(QuitarEspacios(nuevo), fuente, siExiste, pasos);

@@ -37,6 +37,8 @@ public:
     int Tabla() const { return tabla_; }
     std::size_t TablaInterface() const { return tablaInterface_[static_cast<std::size_t>(tabla_)]; }
     const QVariantList& Valores() const { return valores_; }
+    // The current row's values taken away, for a reader that keeps them.
+    QVariantList TomarValores() { return std::move(valores_); }
     qint64 Linea() const { return linea_; }
     bool Terminado() const { return terminado_; }
 
