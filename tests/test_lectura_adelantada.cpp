@@ -212,20 +212,21 @@ TEST(TuberiaLotes, WhatTheSecondThreadThrowsReachesTheCaller) {
 
 TEST(TuberiaLotes, GoingAwayWakesAndJoinsASecondThreadThatWaits) {
     for (bool productor : {true, false}) {
-        TuberiaLotes<int> tuberia(1);
         std::atomic<bool> salio{false};
-        tuberia.Arrancar([&] {
-            if (productor)
-                while (tuberia.Poner(1)) {
-                }
-            else
-                while (tuberia.Tomar()) {
-                }
-            salio = true;
-        });
-        if (productor) EXPECT_TRUE(tuberia.Tomar().has_value());
-        // Destroyed here, with the other side waiting on a full or empty queue.
-        (void)salio;
+        {
+            TuberiaLotes<int> tuberia(1);
+            tuberia.Arrancar([&] {
+                if (productor)
+                    while (tuberia.Poner(1)) {
+                    }
+                else
+                    while (tuberia.Tomar()) {
+                    }
+                salio = true;
+            });
+            if (productor) EXPECT_TRUE(tuberia.Tomar().has_value());
+        }  // gone with the other side waiting on a full or an empty queue
+        EXPECT_TRUE(salio) << productor;
     }
 }
 

@@ -10,14 +10,14 @@
 class LectorAdelantado;
 
 // The rows of an interface file as the source of the interface writer. The
-// file is read as the rows are written, never held whole: each table's rows
-// are the file's next rows of that table. Its columns are the file's, each
-// with the type of the target table's column of that name, followed by the
-// target's columns that the file lacks, as Nulls; the row rules then treat
-// them as they treat a copied row. A value the target column cannot hold
-// raises an ErrorSistema naming the table, the column and the line. The
-// end marker is read and checked before the commit (Terminar), so a file cut
-// short stores nothing.
+// file is read (ahead, on a second thread) as the rows are written, never
+// held whole: each table's rows are the file's next rows of that table. Its
+// columns are the file's, each with the type of the target table's column
+// of that name, followed by the target's columns that the file lacks, as
+// Nulls; the row rules then treat them as they treat a copied row. A value
+// the target column cannot hold raises an ErrorSistema naming the table,
+// the column and the line. The end marker is read and checked before the
+// commit (Terminar), so a file cut short stores nothing.
 class FuenteArchivo : public FuenteInterface {
 public:
     // `fechasComoTexto`: the target keeps a date as its ISO 8601 text
