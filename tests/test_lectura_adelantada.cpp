@@ -15,6 +15,9 @@
 #include <cctype>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,37 @@ TEST(TuberiaLotes, BatchesArriveInTheirOrderAndTheQueueStaysBounded) {
     }
     tuberia.Esperar();
     EXPECT_EQ(esperado, 20000);
+}
+
+// A batch that remembers which thread let it go.
+struct Marcado {
+    std::thread::id* donde = nullptr;
+    explicit Marcado(std::thread::id* d) : donde(d) {}
+    Marcado(Marcado&& otro) noexcept : donde(std::exchange(otro.donde, nullptr)) {}
+    Marcado& operator=(Marcado&& otro) noexcept {
+        donde = std::exchange(otro.donde, nullptr);
+        return *this;
+    }
+    ~Marcado() {
+        if (donde != nullptr) *donde = std::this_thread::get_id();
+    }
+};
+
+TEST(TuberiaLotes, BatchesGivenBackAreLetGoByTheThreadThatMadeThem) {
+    constexpr int Lotes = 200;
+    std::vector<std::thread::id> donde(Lotes);
+    std::thread::id productor;
+    TuberiaLotes<Marcado> tuberia(2);
+    tuberia.Arrancar([&] {
+        productor = std::this_thread::get_id();
+        for (int i = 0; i < Lotes; ++i)
+            if (!tuberia.Poner(Marcado(&donde[i]))) return;
+        tuberia.Cerrar();
+    });
+    while (std::optional<Marcado> lote = tuberia.Tomar()) tuberia.Devolver(std::move(*lote));
+    tuberia.Esperar();
+    // All but the last few, given back after the producer's last Poner.
+    for (int i = 0; i < Lotes - 4; ++i) EXPECT_EQ(donde[i], productor) << i;
 }
 
 TEST(TuberiaLotes, WhatTheSecondThreadThrowsReachesTheCaller) {

@@ -103,8 +103,10 @@ ResultadoExportacion ExportarInterface(const QString& nombreLeido, QIODevice& sa
     // the device to itself until it ends.
     TuberiaLotes<LoteExportado> tuberia(LotesEnEspera);
     tuberia.Arrancar([&] {
-        while (std::optional<LoteExportado> lote = tuberia.Tomar())
+        while (std::optional<LoteExportado> lote = tuberia.Tomar()) {
             for (const QJsonArray& fila : lote->filas) escritor.EscribirFilaJson(lote->tabla, fila);
+            tuberia.Devolver(std::move(*lote));
+        }
     });
     for (std::size_t i = 0; i < tablas.size(); ++i) {
         Recordset& rs = origen[i];

@@ -95,6 +95,8 @@ bool LectorAdelantado::Siguiente() {
             tuberia_->Esperar();  // throws what stopped the second thread
             throw std::logic_error("the interface file's rows stopped coming");
         }
+        // The batch done with goes back to be let go where it was made.
+        if (lote_) tuberia_->Devolver(std::move(*lote_));
         lote_ = std::make_unique<Lote>(std::move(*otro));
         siguiente_ = 0;
     }

@@ -11,8 +11,10 @@
 
 // Batches handed from one thread to another in the order they were made,
 // with a second thread that runs beside the caller's: one side puts
-// batches, the other takes them. At most `capacidad` batches wait, so the
-// memory is that of a few batches whatever the size of the work.
+// batches, the other takes them and may give them back when done, to be
+// let go by the side that made them. At most `capacidad` batches wait (and
+// about as many given back), so the memory is that of a few batches
+// whatever the size of the work.
 //
 // The second thread's work is given to Arrancar. Whatever it throws ends
 // it and gives up the queue (the other side's Poner returns false, its
@@ -43,14 +45,25 @@ public:
     }
 
     // Waits while the queue is full. False when the other side has given up:
-    // the batch is dropped.
+    // the batch is dropped. The batches given back are let go here, on the
+    // thread that made them: memory is freed by the thread that took it,
+    // which spares both threads waiting on each other's allocator.
     bool Poner(Lote lote) {
+        std::deque<Lote> devueltos;
         std::unique_lock<std::mutex> cerrojo(mutex_);
         cambio_.wait(cerrojo, [&] { return abandonada_ || lotes_.size() < capacidad_; });
         if (abandonada_) return false;
         lotes_.push_back(std::move(lote));
+        devueltos.swap(devueltos_);
         cambio_.notify_all();
+        cerrojo.unlock();
         return true;
+    }
+
+    // A batch taken and done with, to be let go by the side that put it.
+    void Devolver(Lote lote) {
+        const std::lock_guard<std::mutex> cerrojo(mutex_);
+        devueltos_.push_back(std::move(lote));
     }
 
     // No more batches will come.
@@ -90,6 +103,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cambio_;
     std::deque<Lote> lotes_;
+    std::deque<Lote> devueltos_;  // taken, used, and waiting to be let go
     bool cerrada_ = false;
     bool abandonada_ = false;
     std::exception_ptr error_;  // written by the second thread, read after the join
