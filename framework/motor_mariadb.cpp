@@ -33,7 +33,9 @@ PerfilOdbc MotorMariaDb::Perfil() const {
     perfil.prepararUnaVez = true;
     perfil.arrayIndivisible = true;
     // Its SQLSetPos leaves SQLGetData on the block's first row: a long value
-    // of a later row would be read from that one.
+    // of a later row would be read from that one. Its static cursor (the
+    // result is in the client's memory anyway) fetches that row again as
+    // the first of a block.
     perfil.posicionaEnBloque = false;
     return perfil;
 }

@@ -63,7 +63,15 @@ QString Texto(SQLSMALLINT tipoC, const char* bytes, qsizetype cuantos) {
 
 }  // namespace
 
-bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDeseadas) {
+bool BloquesOdbc::PedirCursorMovil(SQLHSTMT sentencia) {
+    // The driver may answer with another type (and SQL_SUCCESS_WITH_INFO):
+    // Preparar asks again which one it gave.
+    return SQL_SUCCEEDED(SQLSetStmtAttr(sentencia, SQL_ATTR_CURSOR_TYPE,
+                                        reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(SQL_CURSOR_STATIC)),
+                                        0));
+}
+
+bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDeseadas, bool posicionaEnBloque) {
     // A value too long for its cell is read again with SQLGetData on its row
     // of the block: that takes a driver that allows it on bound columns and
     // on any row of a block. Without the latter, one row per fetch.
@@ -71,6 +79,18 @@ bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDe
     if (!SQL_SUCCEEDED(SQLGetInfoW(conexion, SQL_GETDATA_EXTENSIONS, &extensiones, sizeof(extensiones), nullptr)))
         extensiones = 0;
     SQLULEN filas = (extensiones & SQL_GD_BLOCK) ? filasDeseadas : 1;
+    if (!posicionaEnBloque && filas > 1) {
+        // Its first row is the one the driver reads long values from: a
+        // later row that holds one is fetched again as the first, by its
+        // position, which a forward-only cursor cannot do.
+        SQLULEN tipoCursor = SQL_CURSOR_FORWARD_ONLY;
+        if (!SQL_SUCCEEDED(SQLGetStmtAttr(sentencia, SQL_ATTR_CURSOR_TYPE, &tipoCursor, sizeof(tipoCursor), nullptr)))
+            tipoCursor = SQL_CURSOR_FORWARD_ONLY;
+        if (tipoCursor == SQL_CURSOR_FORWARD_ONLY)
+            filas = 1;
+        else
+            traeDesdeSuFila_ = true;
+    }
 
     if (!PonerAtributo(sentencia, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN)) return false;
     if (!PonerAtributo(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, filas)) return false;
@@ -78,10 +98,38 @@ bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDe
     if (!SQL_SUCCEEDED(SQLGetStmtAttr(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, &filas, sizeof(filas), nullptr)))
         return false;
     filasPorBloque_ = std::max<SQLULEN>(filas, 1);
+    filasPorTraer_ = filasPorBloque_;
+    if (filasPorBloque_ == 1) traeDesdeSuFila_ = false;
 
     estadoFilas_.assign(filasPorBloque_, SQL_ROW_NOROW);
     if (!SQL_SUCCEEDED(SQLSetStmtAttr(sentencia, SQL_ATTR_ROW_STATUS_PTR, estadoFilas_.data(), 0))) return false;
     return SQL_SUCCEEDED(SQLSetStmtAttr(sentencia, SQL_ATTR_ROWS_FETCHED_PTR, &filasObtenidas_, 0));
+}
+
+SQLRETURN BloquesOdbc::TraerDesde(SQLHSTMT sentencia, SQLULEN primera) {
+    if (!PonerAtributo(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, filasPorTraer_)) return SQL_ERROR;
+    const SQLRETURN r = SQLFetchScroll(sentencia, SQL_FETCH_ABSOLUTE, SQLLEN(primera));
+    if (SQL_SUCCEEDED(r)) {
+        primera_ = primera;
+        bloqueLimpio_ = true;
+    }
+    return r;
+}
+
+bool BloquesOdbc::HayCortado(const std::vector<ColumnaOdbc>& columnas) const {
+    return std::any_of(columnas.begin(), columnas.end(),
+                       [this](const ColumnaOdbc& c) { return c.forma.Cortado(c.indicadores[fila_]); });
+}
+
+bool BloquesOdbc::TraerDesdeLaFilaActual(SQLHSTMT sentencia) {
+    // Long values close together: smaller blocks, fetched again less.
+    filasPorTraer_ = std::max<SQLULEN>(filasPorTraer_ / 2, 1);
+    const SQLRETURN r = TraerDesde(sentencia, primera_ + fila_);
+    if (!SQL_SUCCEEDED(r) || filasObtenidas_ == 0) return false;
+    bloqueLimpio_ = false;
+    fila_ = 0;
+    ++traidasDeNuevo_;
+    return true;
 }
 
 void BloquesOdbc::Terminar() {
@@ -95,7 +143,13 @@ BloquesOdbc::Paso BloquesOdbc::Siguiente(SQLHSTMT sentencia, std::vector<Columna
     } else {
         enFila_ = false;
         if (agotado_) return Paso::Fin;
-        const SQLRETURN r = SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0);
+        SQLRETURN r = SQL_ERROR;
+        if (traeDesdeSuFila_) {
+            if (bloqueLimpio_) filasPorTraer_ = std::min(filasPorTraer_ * 2, filasPorBloque_);
+            r = TraerDesde(sentencia, primera_ + filasObtenidas_);
+        } else {
+            r = SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0);
+        }
         if (r == SQL_NO_DATA || (SQL_SUCCEEDED(r) && filasObtenidas_ == 0)) {
             agotado_ = true;
             // The database's cursor goes now, not when the statement does.
@@ -106,11 +160,15 @@ BloquesOdbc::Paso BloquesOdbc::Siguiente(SQLHSTMT sentencia, std::vector<Columna
         enFila_ = true;
     }
     if (estadoFilas_[fila_] == SQL_ROW_ERROR) return Paso::Fallo;
+    if (traeDesdeSuFila_ && fila_ > 0 && HayCortado(columnas) && !TraerDesdeLaFilaActual(sentencia))
+        return Paso::Fallo;
     return LeerValoresLargos(sentencia, columnas) ? Paso::Fila : Paso::Fallo;
 }
 
 bool BloquesOdbc::LeerValoresLargos(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas) {
-    bool enSuFila = filasPorBloque_ == 1;
+    // Fetched again from its own row where the driver reads long values
+    // from the block's first row only.
+    bool enSuFila = filasPorBloque_ == 1 || (traeDesdeSuFila_ && fila_ == 0);
     for (std::size_t i = 0; i < columnas.size(); ++i) {
         ColumnaOdbc& c = columnas[i];
         if (c.hayLargo) {

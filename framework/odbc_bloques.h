@@ -14,11 +14,20 @@ class BloquesOdbc {
 public:
     enum class Paso { Fila, Fin, Fallo };
 
-    // Asks the statement for up to `filasDeseadas` rows per fetch, one where
-    // the driver cannot read a long value again on any row of a block; the
-    // driver may settle for fewer. False when it refuses.
-    bool Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDeseadas);
+    // Asks the statement for up to `filasDeseadas` rows per fetch; the
+    // driver may settle for fewer. Where it cannot read a long value again
+    // on a later row of a block (`posicionaEnBloque` false), such a row is
+    // fetched again as the first of a block of its own, which takes a
+    // scrollable cursor (asked with PedirCursorMovil before the statement
+    // runs); without one, one row per fetch. False when the driver refuses.
+    bool Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDeseadas, bool posicionaEnBloque);
+    // Asks for a cursor that can fetch a block from any row again. False
+    // when the driver cannot give one (the statement then reads a row at a
+    // time).
+    static bool PedirCursorMovil(SQLHSTMT sentencia);
     SQLULEN FilasPorBloque() const { return filasPorBloque_; }
+    // Rows fetched again so far as the first of a block, for a long value.
+    SQLULEN FilasTraidasDeNuevo() const { return traidasDeNuevo_; }
 
     // Moves to the next row, fetching the next block when the current one is
     // used up; at the end the database's cursor is closed. After Fallo the
@@ -32,6 +41,12 @@ public:
 
 private:
     bool LeerValoresLargos(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas);
+    // Fetches the block that starts at the result's row `primera` (from 1).
+    SQLRETURN TraerDesde(SQLHSTMT sentencia, SQLULEN primera);
+    // Fetches again from the current row, a later one of its block that
+    // holds a value too long for its cell, so that it is the first one.
+    bool TraerDesdeLaFilaActual(SQLHSTMT sentencia);
+    bool HayCortado(const std::vector<ColumnaOdbc>& columnas) const;
 
     std::vector<SQLUSMALLINT> estadoFilas_;
     SQLULEN filasPorBloque_ = 1;
@@ -39,4 +54,13 @@ private:
     SQLULEN fila_ = 0;  // the current row within the block
     bool enFila_ = false;
     bool agotado_ = false;
+    // Rows with long values fetched again from their own row: blocks fetched
+    // by their position (`primera_`, the result's row of the block's first,
+    // from 1), `filasPorTraer_` rows at a time, fewer after a row fetched
+    // again, more after a block read through.
+    bool traeDesdeSuFila_ = false;
+    SQLULEN primera_ = 1;
+    SQLULEN filasPorTraer_ = 1;
+    bool bloqueLimpio_ = true;
+    SQLULEN traidasDeNuevo_ = 0;
 };
