@@ -106,13 +106,17 @@ bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDe
     return SQL_SUCCEEDED(SQLSetStmtAttr(sentencia, SQL_ATTR_ROWS_FETCHED_PTR, &filasObtenidas_, 0));
 }
 
-SQLRETURN BloquesOdbc::TraerDesde(SQLHSTMT sentencia, SQLULEN primera) {
-    if (!PonerAtributo(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, filasPorTraer_)) return SQL_ERROR;
-    const SQLRETURN r = SQLFetchScroll(sentencia, SQL_FETCH_ABSOLUTE, SQLLEN(primera));
-    if (SQL_SUCCEEDED(r)) {
-        primera_ = primera;
-        bloqueLimpio_ = true;
+SQLRETURN BloquesOdbc::Traer(SQLHSTMT sentencia, SQLULEN filas, SQLULEN primera) {
+    if (filas != filasPorTraer_) {
+        if (!PonerAtributo(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, filas)) return SQL_ERROR;
+        filasPorTraer_ = filas;
     }
+    // The next block where it can: a driver may find a row by its position
+    // only by walking the result from its start.
+    const SQLULEN siguiente = primera_ + filasObtenidas_;
+    const SQLRETURN r = primera == siguiente ? SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0)
+                                             : SQLFetchScroll(sentencia, SQL_FETCH_ABSOLUTE, SQLLEN(primera));
+    if (SQL_SUCCEEDED(r)) primera_ = primera;
     return r;
 }
 
@@ -123,8 +127,7 @@ bool BloquesOdbc::HayCortado(const std::vector<ColumnaOdbc>& columnas) const {
 
 bool BloquesOdbc::TraerDesdeLaFilaActual(SQLHSTMT sentencia) {
     // Long values close together: smaller blocks, fetched again less.
-    filasPorTraer_ = std::max<SQLULEN>(filasPorTraer_ / 2, 1);
-    const SQLRETURN r = TraerDesde(sentencia, primera_ + fila_);
+    const SQLRETURN r = Traer(sentencia, std::max<SQLULEN>(filasPorTraer_ / 2, 1), primera_ + fila_);
     if (!SQL_SUCCEEDED(r) || filasObtenidas_ == 0) return false;
     bloqueLimpio_ = false;
     fila_ = 0;
@@ -145,8 +148,10 @@ BloquesOdbc::Paso BloquesOdbc::Siguiente(SQLHSTMT sentencia, std::vector<Columna
         if (agotado_) return Paso::Fin;
         SQLRETURN r = SQL_ERROR;
         if (traeDesdeSuFila_) {
-            if (bloqueLimpio_) filasPorTraer_ = std::min(filasPorTraer_ * 2, filasPorBloque_);
-            r = TraerDesde(sentencia, primera_ + filasObtenidas_);
+            // A block read through without fetching again: larger blocks.
+            const SQLULEN filas = bloqueLimpio_ ? std::min(filasPorTraer_ * 2, filasPorBloque_) : filasPorTraer_;
+            bloqueLimpio_ = true;
+            r = Traer(sentencia, filas, primera_ + filasObtenidas_);
         } else {
             r = SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0);
         }

@@ -41,8 +41,8 @@ public:
 
 private:
     bool LeerValoresLargos(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas);
-    // Fetches the block that starts at the result's row `primera` (from 1).
-    SQLRETURN TraerDesde(SQLHSTMT sentencia, SQLULEN primera);
+    // Fetches `filas` rows from the result's row `primera` (from 1).
+    SQLRETURN Traer(SQLHSTMT sentencia, SQLULEN filas, SQLULEN primera);
     // Fetches again from the current row, a later one of its block that
     // holds a value too long for its cell, so that it is the first one.
     bool TraerDesdeLaFilaActual(SQLHSTMT sentencia);
