@@ -2,6 +2,7 @@
 #include "framework/cursor_odbc.h"
 #include "framework/error_sistema.h"
 #include "framework/insercion_odbc.h"
+#include "framework/motor_datos.h"
 #include "framework/odbc_parametros.h"
 #include "support/conexion_odbc_prueba.h"
 #include "support/impresion_qt.h"
@@ -9,6 +10,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -293,6 +297,65 @@ TEST_F(BloquesMariaDb, UnaColumnaLargaSigueExactaYSoloSusFilasLargasSeTraenDeNue
     // Not every row: at most those with a long value.
     EXPECT_GT(cursor.FilasTraidasDeNuevo(), 0);
     EXPECT_LE(cursor.FilasTraidasDeNuevo(), largas);
+}
+
+// --- The session's lock wait, set only where a statement may wait -------------------------
+
+class EsperaMariaDb : public ::testing::Test, protected ConexionOdbcPrueba {
+protected:
+    void SetUp() override { Abrir(MotorOdbc::MariaDb); }
+    void TearDown() override {
+        if (QSqlDatabase::contains(kOtra)) {
+            QSqlDatabase::database(kOtra, false).rollback();
+            QSqlDatabase::database(kOtra, false).close();
+            QSqlDatabase::removeDatabase(kOtra);
+        }
+        Cerrar();
+    }
+
+    int EsperaDeLaSesion() {
+        return Escalar(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout")).toInt();
+    }
+
+    const QString kOtra = QStringLiteral("otra_sesion_mariadb");
+};
+
+TEST_F(EsperaMariaDb, SePoneConLaPrimeraSentenciaQuePuedeEsperarNoAntes) {
+    const int inicial = EsperaDeLaSesion();
+    ASSERT_NE(inicial, 7);
+    conexion->TiempoComando(7);
+    // Plain reads wait for no row lock: they leave it as it was.
+    conexion->AbrirCursor(QStringLiteral("SELECT 1 AS FOR_UPDATE"))->Siguiente();
+    EXPECT_EQ(EsperaDeLaSesion(), inicial);
+    conexion->Ejecutar(QStringLiteral("SET @prueba = 1"));
+    EXPECT_EQ(EsperaDeLaSesion(), 7);
+    conexion->TiempoComando(8);
+    conexion->Motor().IniciarTransaccion();
+    EXPECT_EQ(EsperaDeLaSesion(), 8);
+    conexion->Motor().DeshacerTransaccion();
+}
+
+TEST_F(EsperaMariaDb, UnaLecturaQueBloqueaEsperaComoMuchoElTiempoDeComando) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_bloqueada"));
+    Sql(QStringLiteral("CREATE TABLE odbc_bloqueada (id INTEGER PRIMARY KEY)"));
+    Sql(QStringLiteral("INSERT INTO odbc_bloqueada VALUES (1)"));
+    conexion->TiempoComando(1);
+    QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kOtra);
+    otra.setDatabaseName(qEnvironmentVariable("UTL_TEST_MARIA_DSN"));
+    otra.setUserName(qEnvironmentVariable("UTL_TEST_MARIA_USER"));
+    otra.setPassword(qEnvironmentVariable("UTL_TEST_MARIA_PASSWORD"));
+    ASSERT_TRUE(otra.open());
+    ASSERT_TRUE(otra.transaction());
+    QSqlQuery bloqueo(otra);
+    ASSERT_TRUE(bloqueo.exec(QStringLiteral("SELECT id FROM odbc_bloqueada WHERE id = 1 FOR UPDATE")));
+    while (bloqueo.next()) {
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_THROW(conexion->AbrirCursor(QStringLiteral("SELECT id FROM odbc_bloqueada WHERE id = 1 for update")),
+                 ErrorSistema);
+    // Bounded by the program's second, far from the server's 50.
+    EXPECT_LT(reloj.elapsed(), 20'000);
 }
 
 // --- Insertion in column-wise arrays -------------------------------------------------------------
