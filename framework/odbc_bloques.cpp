@@ -126,10 +126,10 @@ bool BloquesOdbc::HayCortado(const std::vector<ColumnaOdbc>& columnas) const {
 }
 
 bool BloquesOdbc::TraerDesdeLaFilaActual(SQLHSTMT sentencia) {
-    // Long values close together: smaller blocks, fetched again less.
-    const SQLRETURN r = Traer(sentencia, std::max<SQLULEN>(filasPorTraer_ / 2, 1), primera_ + fila_);
+    // From here on a row at a time: finding a row by its position may walk
+    // the result from its start, so it is done once per result.
+    const SQLRETURN r = Traer(sentencia, 1, primera_ + fila_);
     if (!SQL_SUCCEEDED(r) || filasObtenidas_ == 0) return false;
-    bloqueLimpio_ = false;
     fila_ = 0;
     ++traidasDeNuevo_;
     return true;
@@ -148,10 +148,7 @@ BloquesOdbc::Paso BloquesOdbc::Siguiente(SQLHSTMT sentencia, std::vector<Columna
         if (agotado_) return Paso::Fin;
         SQLRETURN r = SQL_ERROR;
         if (traeDesdeSuFila_) {
-            // A block read through without fetching again: larger blocks.
-            const SQLULEN filas = bloqueLimpio_ ? std::min(filasPorTraer_ * 2, filasPorBloque_) : filasPorTraer_;
-            bloqueLimpio_ = true;
-            r = Traer(sentencia, filas, primera_ + filasObtenidas_);
+            r = Traer(sentencia, filasPorTraer_, primera_ + filasObtenidas_);
         } else {
             r = SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0);
         }

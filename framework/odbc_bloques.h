@@ -26,7 +26,7 @@ public:
     // time).
     static bool PedirCursorMovil(SQLHSTMT sentencia);
     SQLULEN FilasPorBloque() const { return filasPorBloque_; }
-    // Rows fetched again so far as the first of a block, for a long value.
+    // Rows fetched again as the first of a block, for a long value: at most one.
     SQLULEN FilasTraidasDeNuevo() const { return traidasDeNuevo_; }
 
     // Moves to the next row, fetching the next block when the current one is
@@ -44,7 +44,8 @@ private:
     // Fetches `filas` rows from the result's row `primera` (from 1).
     SQLRETURN Traer(SQLHSTMT sentencia, SQLULEN filas, SQLULEN primera);
     // Fetches again from the current row, a later one of its block that
-    // holds a value too long for its cell, so that it is the first one.
+    // holds a value too long for its cell, so that it is the first one; a
+    // row at a time from there on.
     bool TraerDesdeLaFilaActual(SQLHSTMT sentencia);
     bool HayCortado(const std::vector<ColumnaOdbc>& columnas) const;
 
@@ -55,12 +56,10 @@ private:
     bool enFila_ = false;
     bool agotado_ = false;
     // Rows with long values fetched again from their own row: blocks fetched
-    // by their position (`primera_`, the result's row of the block's first,
-    // from 1), `filasPorTraer_` rows at a time, fewer after a row fetched
-    // again, more after a block read through.
+    // from `primera_` (the result's row of the block's first, from 1),
+    // `filasPorTraer_` rows at a time, one once a row was fetched again.
     bool traeDesdeSuFila_ = false;
     SQLULEN primera_ = 1;
     SQLULEN filasPorTraer_ = 1;
-    bool bloqueLimpio_ = true;
     SQLULEN traidasDeNuevo_ = 0;
 };

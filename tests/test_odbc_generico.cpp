@@ -188,8 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Cantidades, FilasMariaDb,
 // --- Blocks where the connector reads long values from a block's first row only -------------
 
 // Every value of a result whose columns all fit their cells is read from its
-// block, none fetched again; a long column's rows are fetched again as the
-// first of a block, only where a value does not fit.
+// block, none fetched again; in a result with a long column, the first row
+// whose value does not fit is fetched again as the first of a block, and
+// the rest a row at a time.
 class BloquesMariaDb : public ::testing::Test, protected ConexionOdbcPrueba {
 protected:
     void SetUp() override { Abrir(MotorOdbc::MariaDb); }
@@ -261,7 +262,7 @@ TEST_F(BloquesMariaDb, SoloColumnasCortasSeLeenEnBloquesExactasYNingunaDeNuevo) 
     EXPECT_EQ(cursor.FilasTraidasDeNuevo(), 0);
 }
 
-TEST_F(BloquesMariaDb, UnaColumnaLargaSigueExactaYSoloSusFilasLargasSeTraenDeNuevo) {
+TEST_F(BloquesMariaDb, UnaColumnaLargaSigueExactaYUnaSolaFilaSeTraeDeNuevo) {
     Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_largas"));
     Sql(QStringLiteral("CREATE TABLE odbc_largas (id INTEGER, corto VARCHAR(20), texto TEXT, binario BLOB)"));
     const auto largo = [](int n) { return QStringLiteral("Ñ😀%1,").arg(n).repeated(400); };
@@ -294,9 +295,11 @@ TEST_F(BloquesMariaDb, UnaColumnaLargaSigueExactaYSoloSusFilasLargasSeTraenDeNue
         EXPECT_EQ(cursor.Valor(3).toByteArray(), binario(n).toByteArray());
     }
     EXPECT_FALSE(cursor.Siguiente());
-    // Not every row: at most those with a long value.
-    EXPECT_GT(cursor.FilasTraidasDeNuevo(), 0);
-    EXPECT_LE(cursor.FilasTraidasDeNuevo(), largas);
+    // Once, at the first long value past a block's first row (finding a row
+    // by its position walks the connector's result from its start); a row
+    // at a time from there on.
+    ASSERT_GT(largas, 1);
+    EXPECT_EQ(cursor.FilasTraidasDeNuevo(), 1);
 }
 
 // --- The session's lock wait, set only where a statement may wait -------------------------
