@@ -1,8 +1,8 @@
 #include "framework/motor_mariadb.h"
 
 #include "framework/cursor.h"
-#include "framework/insercion.h"
 #include "framework/error_sistema.h"
+#include "framework/insercion.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>

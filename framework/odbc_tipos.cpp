@@ -16,7 +16,7 @@ constexpr SQLULEN kCaracteresNoDigitos = 8;
 // Bytes of a binary value that fit its place in the block.
 constexpr SQLULEN kBytesPorCelda = 512;
 // The largest cell made for a column's largest value, where values cannot
-// be read again: a column that may hold more is read on its own.
+// be read again: a column that may hold more gets the usual cell.
 constexpr SQLULEN kBytesPorCeldaEntera = 8192;
 // Bytes of the longest UTF-8 character.
 constexpr SQLULEN kBytesUtf8Maximos = 4;
