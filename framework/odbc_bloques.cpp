@@ -13,6 +13,11 @@ namespace {
 
 // Bytes asked for per piece when the driver cannot tell a value's length.
 constexpr SQLLEN kBytesPorTrozo = 65536;
+// Where rows are fetched again for their long values: the largest cell a
+// column's cells grow to (a TEXT value whole), and the bytes of one column's
+// cells in a block, which bound the rows of a block with large cells.
+constexpr SQLLEN kBytesPorCeldaCrecida = 65536 + 16;
+constexpr SQLLEN kBytesPorColumnaEnBloque = 1 << 20;
 
 template <typename T>
 T Leido(const char* celda) {
@@ -106,7 +111,18 @@ bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDe
     return SQL_SUCCEEDED(SQLSetStmtAttr(sentencia, SQL_ATTR_ROWS_FETCHED_PTR, &filasObtenidas_, 0));
 }
 
-SQLRETURN BloquesOdbc::Traer(SQLHSTMT sentencia, SQLULEN filas, SQLULEN primera) {
+SQLRETURN BloquesOdbc::Traer(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas, SQLULEN filas,
+                              SQLULEN primera) {
+    for (std::size_t i = 0; i < columnas.size(); ++i) {
+        ColumnaOdbc& c = columnas[i];
+        if (c.anchoPedido <= c.forma.ancho) continue;
+        // Larger cells, fewer rows to a block (never more again), and room
+        // for those only.
+        filas = std::min(filas, std::max<SQLULEN>(SQLULEN(kBytesPorColumnaEnBloque / c.anchoPedido), 1));
+        if (!AgrandarCeldasOdbc(sentencia, c, static_cast<SQLUSMALLINT>(i + 1), c.anchoPedido, filas))
+            return SQL_ERROR;
+        c.anchoPedido = 0;
+    }
     if (filas != filasPorTraer_) {
         if (!PonerAtributo(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, filas)) return SQL_ERROR;
         filasPorTraer_ = filas;
@@ -120,15 +136,30 @@ SQLRETURN BloquesOdbc::Traer(SQLHSTMT sentencia, SQLULEN filas, SQLULEN primera)
     return r;
 }
 
-bool BloquesOdbc::HayCortado(const std::vector<ColumnaOdbc>& columnas) const {
-    return std::any_of(columnas.begin(), columnas.end(),
-                       [this](const ColumnaOdbc& c) { return c.forma.Cortado(c.indicadores[fila_]); });
+bool BloquesOdbc::PedirCeldasMayores(std::vector<ColumnaOdbc>& columnas) {
+    bool hayCortado = false;
+    for (ColumnaOdbc& c : columnas) {
+        const SQLLEN indicador = c.indicadores[fila_];
+        if (!c.forma.Cortado(indicador)) continue;
+        hayCortado = true;
+        // Twice as large at least, so that a column's cells grow a few
+        // times only; past the largest cell, a row at a time.
+        if (indicador == SQL_NO_TOTAL || indicador + c.forma.Terminador() > kBytesPorCeldaCrecida) {
+            filaAFila_ = true;
+            continue;
+        }
+        const SQLLEN ancho =
+            std::min(std::max(2 * c.forma.ancho, indicador + c.forma.Terminador()), kBytesPorCeldaCrecida);
+        c.anchoPedido = std::max(c.anchoPedido, ancho);
+    }
+    return hayCortado;
 }
 
-bool BloquesOdbc::TraerDesdeLaFilaActual(SQLHSTMT sentencia) {
-    // From here on a row at a time: finding a row by its position may walk
-    // the result from its start, so it is done once per result.
-    const SQLRETURN r = Traer(sentencia, 1, primera_ + fila_);
+bool BloquesOdbc::TraerDesdeLaFilaActual(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas) {
+    // Finding a row by its position may walk the result from its start:
+    // done a few times per column as its cells grow, then no more (its
+    // cells hold its values, or rows come one at a time).
+    const SQLRETURN r = Traer(sentencia, columnas, filaAFila_ ? 1 : filasPorTraer_, primera_ + fila_);
     if (!SQL_SUCCEEDED(r) || filasObtenidas_ == 0) return false;
     fila_ = 0;
     ++traidasDeNuevo_;
@@ -148,7 +179,7 @@ BloquesOdbc::Paso BloquesOdbc::Siguiente(SQLHSTMT sentencia, std::vector<Columna
         if (agotado_) return Paso::Fin;
         SQLRETURN r = SQL_ERROR;
         if (traeDesdeSuFila_) {
-            r = Traer(sentencia, filasPorTraer_, primera_ + filasObtenidas_);
+            r = Traer(sentencia, columnas, filaAFila_ ? 1 : filasPorTraer_, primera_ + filasObtenidas_);
         } else {
             r = SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0);
         }
@@ -162,7 +193,8 @@ BloquesOdbc::Paso BloquesOdbc::Siguiente(SQLHSTMT sentencia, std::vector<Columna
         enFila_ = true;
     }
     if (estadoFilas_[fila_] == SQL_ROW_ERROR) return Paso::Fallo;
-    if (traeDesdeSuFila_ && fila_ > 0 && HayCortado(columnas) && !TraerDesdeLaFilaActual(sentencia))
+    if (traeDesdeSuFila_ && PedirCeldasMayores(columnas) && fila_ > 0 &&
+        !TraerDesdeLaFilaActual(sentencia, columnas))
         return Paso::Fallo;
     return LeerValoresLargos(sentencia, columnas) ? Paso::Fila : Paso::Fallo;
 }

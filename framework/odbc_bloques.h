@@ -26,7 +26,7 @@ public:
     // time).
     static bool PedirCursorMovil(SQLHSTMT sentencia);
     SQLULEN FilasPorBloque() const { return filasPorBloque_; }
-    // Rows fetched again as the first of a block, for a long value: at most one.
+    // Rows fetched again as the first of a block, for a long value.
     SQLULEN FilasTraidasDeNuevo() const { return traidasDeNuevo_; }
 
     // Moves to the next row, fetching the next block when the current one is
@@ -41,13 +41,17 @@ public:
 
 private:
     bool LeerValoresLargos(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas);
-    // Fetches `filas` rows from the result's row `primera` (from 1).
-    SQLRETURN Traer(SQLHSTMT sentencia, SQLULEN filas, SQLULEN primera);
+    // Fetches `filas` rows from the result's row `primera` (from 1), with
+    // the larger cells asked for bound first (and fewer rows, if they take
+    // much room).
+    SQLRETURN Traer(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas, SQLULEN filas, SQLULEN primera);
+    // Asks for larger cells for the current row's values that did not fit
+    // theirs, or for a row at a time where one is too large for any; true
+    // when one did not fit.
+    bool PedirCeldasMayores(std::vector<ColumnaOdbc>& columnas);
     // Fetches again from the current row, a later one of its block that
-    // holds a value too long for its cell, so that it is the first one; a
-    // row at a time from there on.
-    bool TraerDesdeLaFilaActual(SQLHSTMT sentencia);
-    bool HayCortado(const std::vector<ColumnaOdbc>& columnas) const;
+    // holds a value too long for its cell, so that it is the first one.
+    bool TraerDesdeLaFilaActual(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas);
 
     std::vector<SQLUSMALLINT> estadoFilas_;
     SQLULEN filasPorBloque_ = 1;
@@ -57,9 +61,11 @@ private:
     bool agotado_ = false;
     // Rows with long values fetched again from their own row: blocks fetched
     // from `primera_` (the result's row of the block's first, from 1),
-    // `filasPorTraer_` rows at a time, one once a row was fetched again.
+    // `filasPorTraer_` rows at a time, one once a value was too large for
+    // any cell.
     bool traeDesdeSuFila_ = false;
     SQLULEN primera_ = 1;
     SQLULEN filasPorTraer_ = 1;
+    bool filaAFila_ = false;
     SQLULEN traidasDeNuevo_ = 0;
 };

@@ -73,3 +73,12 @@ bool EnlazarColumnasOdbc(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas,
     }
     return true;
 }
+
+bool AgrandarCeldasOdbc(SQLHSTMT sentencia, ColumnaOdbc& c, SQLUSMALLINT numero, SQLLEN ancho, SQLULEN filas) {
+    auto celdas = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(ancho) * filas);
+    if (!SQL_SUCCEEDED(SQLBindCol(sentencia, numero, c.forma.tipoC, celdas.get(), ancho, c.indicadores.data())))
+        return false;
+    c.celdas = std::move(celdas);
+    c.forma.ancho = ancho;
+    return true;
+}

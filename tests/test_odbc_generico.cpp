@@ -188,9 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Cantidades, FilasMariaDb,
 // --- Blocks where the connector reads long values from a block's first row only -------------
 
 // Every value of a result whose columns all fit their cells is read from its
-// block, none fetched again; in a result with a long column, the first row
-// whose value does not fit is fetched again as the first of a block, and
-// the rest a row at a time.
+// block, none fetched again; in a result with a long column, a row whose
+// value does not fit is fetched again as the first of a block, with larger
+// cells for the column from then on, up to a bound past which rows come one
+// at a time.
 class BloquesMariaDb : public ::testing::Test, protected ConexionOdbcPrueba {
 protected:
     void SetUp() override { Abrir(MotorOdbc::MariaDb); }
@@ -262,7 +263,7 @@ TEST_F(BloquesMariaDb, SoloColumnasCortasSeLeenEnBloquesExactasYNingunaDeNuevo) 
     EXPECT_EQ(cursor.FilasTraidasDeNuevo(), 0);
 }
 
-TEST_F(BloquesMariaDb, UnaColumnaLargaSigueExactaYUnaSolaFilaSeTraeDeNuevo) {
+TEST_F(BloquesMariaDb, UnaColumnaLargaSigueExactaYPocasFilasSeTraenDeNuevo) {
     Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_largas"));
     Sql(QStringLiteral("CREATE TABLE odbc_largas (id INTEGER, corto VARCHAR(20), texto TEXT, binario BLOB)"));
     const auto largo = [](int n) { return QStringLiteral("Ñ😀%1,").arg(n).repeated(400); };
@@ -295,11 +296,30 @@ TEST_F(BloquesMariaDb, UnaColumnaLargaSigueExactaYUnaSolaFilaSeTraeDeNuevo) {
         EXPECT_EQ(cursor.Valor(3).toByteArray(), binario(n).toByteArray());
     }
     EXPECT_FALSE(cursor.Siguiente());
-    // Once, at the first long value past a block's first row (finding a row
-    // by its position walks the connector's result from its start); a row
-    // at a time from there on.
-    ASSERT_GT(largas, 1);
-    EXPECT_EQ(cursor.FilasTraidasDeNuevo(), 1);
+    // A few times per column, as its cells grow to hold its values (finding
+    // a row by its position walks the connector's result from its start),
+    // not once per long value.
+    ASSERT_GT(largas, 20);
+    EXPECT_GE(cursor.FilasTraidasDeNuevo(), 1);
+    EXPECT_LE(cursor.FilasTraidasDeNuevo(), 2 * 8);
+}
+
+TEST_F(BloquesMariaDb, ValoresMayoresQueCualquierCeldaSiguenExactos) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_enormes"));
+    Sql(QStringLiteral("CREATE TABLE odbc_enormes (id INTEGER, texto LONGTEXT)"));
+    const auto texto = [](int n) {
+        if (n % 50 == 7) return QStringLiteral("Ú%1|").arg(n).repeated(30000);  // over 100 KB
+        if (n % 10 == 3) return QStringLiteral("ñ%1;").arg(n).repeated(300);
+        return QStringLiteral("corto %1").arg(n);
+    };
+    for (int n = 0; n < kFilas; ++n) Sql(QStringLiteral("INSERT INTO odbc_enormes VALUES (?,?)"), {n, texto(n)});
+    CursorOdbc cursor(*conexion, QStringLiteral("SELECT id, texto FROM odbc_enormes ORDER BY id"), {}, perfil);
+    for (int n = 0; n < kFilas; ++n) {
+        ASSERT_TRUE(cursor.Siguiente());
+        ASSERT_EQ(cursor.Valor(0).toInt(), n);
+        ASSERT_EQ(cursor.Valor(1).toString(), texto(n)) << "row " << n;
+    }
+    EXPECT_FALSE(cursor.Siguiente());
 }
 
 // --- The session's lock wait, set only where a statement may wait -------------------------
