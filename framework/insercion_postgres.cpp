@@ -3,17 +3,18 @@
 #include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/matriz_registros.h"
+#include "framework/motor_postgres.h"
 #include "framework/perfil_odbc_postgres.h"
 #include "framework/sentencia_odbc.h"
 
 #include <algorithm>
 
-InsercionPostgres::InsercionPostgres(const EnlaceConexion& conexion, const QString& tabla)
-    : InsercionQt(conexion.Base(), tabla), conexion_(conexion) {}
+InsercionPostgres::InsercionPostgres(const EnlaceConexion& conexion, MotorPostgres& motor, const QString& tabla)
+    : InsercionQt(conexion.Base(), tabla), conexion_(conexion), motor_(motor) {}
 
-// Each batch costs a round trip to the server, and its savepoint two more:
-// few and large batches keep a copy's time near the server's own over a
-// slow network.
+// Each batch costs a round trip to the server, its savepoint included: few
+// and large batches keep a copy's time near the server's own over a slow
+// network.
 int InsercionPostgres::FilasPorLote(int) const {
     return FilasPorRondaPostgres;
 }
@@ -41,9 +42,11 @@ void InsercionPostgres::Insertar(const QStringList& columnas, const QList<QVaria
         } catch (const ErrorSistema& error) {
             throw ErrorSistema(error.Numero(), error.Descripcion(), sql);
         }
+        // A savepoint set for the batch reaches the server with it.
+        const QString previas = motor_.TomarPendientes();
         if (utf8)
-            EjecutarConTextoUtf8(conexion_, sql, matrizUtf8_);
+            EjecutarConTextoUtf8(conexion_, sql, matrizUtf8_, previas);
         else
-            EjecutarConTexto(conexion_, sql, matriz_);
+            EjecutarConTexto(conexion_, sql, matriz_, previas);
     }
 }

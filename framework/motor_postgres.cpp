@@ -36,22 +36,35 @@ QString MotorPostgres::OpcionesConexion() {
 
 MotorPostgres::MotorPostgres(const EnlaceConexion& conexion) : MotorOdbc(conexion) {}
 
+// A cursor is declared on the server around its statement: a savepoint
+// waiting goes first, on its own, so that the cursor is opened where the
+// program asked.
+std::unique_ptr<Cursor> MotorPostgres::AbrirCursor(const QString& sql, const QVariantList& parametros) {
+    EnviarPendientes();
+    return MotorOdbc::AbrirCursor(sql, parametros);
+}
+
 std::unique_ptr<Insercion> MotorPostgres::AbrirInsercion(const QString& tabla) {
-    return std::make_unique<InsercionPostgres>(conexion_, tabla);
+    return std::make_unique<InsercionPostgres>(conexion_, *this, tabla);
+}
+
+void MotorPostgres::Ejecutar(const QString& sql, const QVariantList& parametros) {
+    MotorOdbc::Ejecutar(ConPendientes(sql), parametros);
 }
 
 void MotorPostgres::IniciarTransaccion() {
-    liberacionPendiente_.clear();
+    pendientes_.clear();
+    puntoPendiente_ = false;
     MotorOdbc::IniciarTransaccion();
 }
 
-// A release still pending goes before the commit: at rollback level 0 the
-// driver reports the commit of a transaction the server has already
-// undone as a success, and the release is what tells it.
+// What still waits goes before the commit: at rollback level 0 the driver
+// reports the commit of a transaction the server has already undone as a
+// success, and the pending release is what tells it.
 void MotorPostgres::ConfirmarTransaccion() {
-    if (!liberacionPendiente_.isEmpty()) {
+    if (!pendientes_.isEmpty()) {
         try {
-            Ejecutar(std::exchange(liberacionPendiente_, QString()), {});
+            MotorOdbc::Ejecutar(Todas(), {});
         } catch (const ErrorSistema& error) {
             // The server keeps the spoilt transaction open until it is
             // rolled back; it is ended here, as a refused commit is.
@@ -66,39 +79,64 @@ void MotorPostgres::ConfirmarTransaccion() {
     MotorOdbc::ConfirmarTransaccion();
 }
 
-// A rollback drops every savepoint, a pending release's too.
+// A rollback drops every savepoint, the ones still waiting too.
 void MotorPostgres::DeshacerTransaccion() {
-    liberacionPendiente_.clear();
+    pendientes_.clear();
+    puntoPendiente_ = false;
     MotorOdbc::DeshacerTransaccion();
 }
 
-QString MotorPostgres::ConLiberacionPendiente(const QString& sentencia) {
-    QString texto = liberacionPendiente_.isEmpty() ? sentencia : liberacionPendiente_ + u';' + sentencia;
-    liberacionPendiente_.clear();
+QString MotorPostgres::TomarPendientes() {
+    return puntoPendiente_ ? Todas() + u';' : QString();
+}
+
+QString MotorPostgres::ConPendientes(const QString& sentencia) {
+    return puntoPendiente_ ? Todas(sentencia) : sentencia;
+}
+
+void MotorPostgres::EnviarPendientes() {
+    if (puntoPendiente_) MotorOdbc::Ejecutar(Todas(), {});
+}
+
+QString MotorPostgres::Todas(const QString& sentencia) {
+    QString texto = std::exchange(pendientes_, QString());
+    puntoPendiente_ = false;
+    if (!sentencia.isEmpty()) texto = texto.isEmpty() ? sentencia : texto + u';' + sentencia;
     return texto;
 }
 
-// Until the next savepoint statement the released savepoint stays on the
-// server. Nothing that runs meanwhile can tell: a later savepoint is rolled
-// back to on its own, and a failure outside every savepoint spoils the
-// transaction with or without it. A release the program waits for (the
-// transaction's own, before the commit, which tells whether the transaction
-// still stands) finds the pending one and goes at once, with it.
+// A released savepoint stays on the server until a savepoint statement of
+// the program's goes (or the commit): nothing that runs meanwhile can tell,
+// since a later savepoint is rolled back to on its own, and a failure
+// outside every savepoint spoils the transaction with or without it; the
+// release is then what tells that it is spoilt. The savepoint that follows
+// a release waits in turn for the next statement and goes in its text, in
+// the same round trip: the copy sets and releases one around each batch.
+// The first savepoint goes at once, so that a transaction begins on a
+// connection known to work. A second release waits for nobody (the
+// transaction's own, before the commit, which tells whether the
+// transaction still stands): it goes at once, with what was waiting.
 void MotorPostgres::PonerPuntoGuardado(const QString& nombre) {
-    Ejecutar(ConLiberacionPendiente(QStringLiteral("SAVEPOINT ") + nombre), {});
+    const QString punto = QStringLiteral("SAVEPOINT ") + nombre;
+    if (pendientes_.isEmpty()) {
+        MotorOdbc::Ejecutar(punto, {});
+        return;
+    }
+    pendientes_ += u';' + punto;
+    puntoPendiente_ = true;
 }
 
 void MotorPostgres::VolverAPuntoGuardado(const QString& nombre) {
-    Ejecutar(ConLiberacionPendiente(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre), {});
+    MotorOdbc::Ejecutar(Todas(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre), {});
 }
 
 void MotorPostgres::LiberarPuntoGuardado(const QString& nombre) {
     const QString liberacion = QStringLiteral("RELEASE SAVEPOINT ") + nombre;
-    if (liberacionPendiente_.isEmpty()) {
-        liberacionPendiente_ = liberacion;
+    if (pendientes_.isEmpty()) {
+        pendientes_ = liberacion;
         return;
     }
-    Ejecutar(ConLiberacionPendiente(liberacion), {});
+    MotorOdbc::Ejecutar(Todas(liberacion), {});
 }
 
 void MotorPostgres::ReservarNombre(const QString& nombre) {
