@@ -141,8 +141,10 @@ void MotorPostgres::LiberarPuntoGuardado(const QString& nombre) {
 
 void MotorPostgres::ReservarNombre(const QString& nombre) {
     // Two programs copying to the same name wait for each other here, so the
-    // second one sees the first one's interface once it is committed.
-    Ejecutar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(LOWER(?)))"), {nombre});
+    // second one sees the first one's interface once it is committed. Asked
+    // as VALUES rather than SELECT: psqlODBC opens and closes a cursor of its
+    // own around a SELECT, two round trips to the server instead of one.
+    Ejecutar(QStringLiteral("VALUES (pg_advisory_xact_lock(hashtext(LOWER(?))))"), {nombre});
 }
 
 void MotorPostgres::TiempoComando(int segundos) {

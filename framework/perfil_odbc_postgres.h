@@ -14,3 +14,7 @@ PerfilOdbc PerfilOdbcPostgres(bool clienteUtf8);
 // interfaces of a few thousand rows, so that the memory a copy takes does
 // not grow with its rows.
 constexpr int FilasPorRondaPostgres = 2000;
+
+// Rows per inserted batch: two fetches' worth, since only one batch is held
+// at a time, against a block held per open read.
+constexpr int FilasPorLotePostgres = 2 * FilasPorRondaPostgres;
