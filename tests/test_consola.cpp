@@ -266,8 +266,10 @@ TEST_P(ProgramaEnConsola, FailingStatementExits3AndStoresNothing) {
     EXPECT_EQ(TodoElContenido(), antes);
 }
 
-TEST_P(ProgramaEnConsola, WrongPasswordExits3WithoutShowingThePassword) {
-    if (EsSqlite()) GTEST_SKIP() << "an SQLite file has no login";
+// An SQLite file has no login: the servers only.
+class ProgramaEnConsolaConLogin : public ProgramaEnConsola {};
+
+TEST_P(ProgramaEnConsolaConLogin, WrongPasswordExits3WithoutShowingThePassword) {
     const QString equivocada = QStringLiteral("Equivocada-7319-xq");
     const QString conexion = QStringLiteral("@DbName=%1;@Usuario=%2;@Password=%3;")
                                  .arg(qEnvironmentVariable(Servidor(motor()).variableDsn), UsuarioServidor(), equivocada);
@@ -373,6 +375,7 @@ INSTANTIAR_EN_MOTORES(ClaveEnLaListaDeProcesos);
 #endif
 
 INSTANTIAR_EN_MOTORES(ProgramaEnConsola);
+INSTANTIAR_EN_SERVIDORES(ProgramaEnConsolaConLogin);
 
 TEST(ProgramaSinBase, HelpDocumentsEveryOptionAndExitCodeWithoutADatabase) {
     const Ejecucion ayuda = Ejecutar({QStringLiteral("--help")});
