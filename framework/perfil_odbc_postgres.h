@@ -15,6 +15,9 @@ PerfilOdbc PerfilOdbcPostgres(bool clienteUtf8);
 // not grow with its rows.
 constexpr int FilasPorRondaPostgres = 2000;
 
-// Rows per inserted batch: two fetches' worth, since only one batch is held
-// at a time, against a block held per open read.
-constexpr int FilasPorLotePostgres = 2 * FilasPorRondaPostgres;
+// Rows per inserted batch: more than a fetch carries, since only one batch
+// is held at a time. Its memory grows with it (the rows, their array, and
+// the driver's and the client library's copies of the statement's text):
+// at 3,000 rows a copy's peak grows by about 13 MiB, against 9 at 2,000 and
+// 15 at 4,000.
+constexpr int FilasPorLotePostgres = 3000;
