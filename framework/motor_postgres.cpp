@@ -18,16 +18,17 @@ bool MotorPostgres::Reconoce(const QString& nombreMotor) {
 // the program's savepoints too; at level 1 it silently rolls back the whole
 // transaction. The program guards its statements with savepoints of its
 // own, so it asks the driver for level 0, which leaves them alone. Values
-// travel apart from the statement text (the server's own parameters), so a
-// batch of rows is neither escaped by the driver nor scanned by the
-// server's parser. The program runs every statement directly: the driver
-// names a plan only for a prepared statement, and a named plan is dropped
-// only while the transaction is sound; one left behind by a failure
-// collides with a later one.
+// of a statement on its own travel apart from its text (the server's own
+// parameters); in a text of several statements (a batch of rows with its
+// savepoint) the driver writes them into the text as literals, which costs
+// little beside the round trip it saves. The program runs every statement
+// directly: the driver names a plan only for a prepared statement, and a
+// named plan is dropped only while the transaction is sound; one left
+// behind by a failure collides with a later one.
 //
 // Where the data source streams results (UseDeclareFetch=1), each fetch of
 // the driver is a round trip to the server: the program asks for blocks of
-// 2,000 rows, a megabyte or two of the driver's memory per open read, so
+// 3,000 rows, a megabyte or two of the driver's memory per open read, so
 // that a large read costs few round trips over a slow network. A data
 // source that loads results whole is left as it is.
 QString MotorPostgres::OpcionesConexion() {
