@@ -1,14 +1,12 @@
 #include "framework/insercion_postgres.h"
 
+#include "framework/cursor_odbc.h"
 #include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/matriz_registros.h"
 #include "framework/motor_postgres.h"
 #include "framework/perfil_odbc_postgres.h"
 #include "framework/sentencia_odbc.h"
-#include "framework/sql_error.h"
-
-#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -17,22 +15,19 @@ namespace {
 // The table's columns, in its order. psqlODBC declares a cursor of its own
 // around a statement that begins with SELECT (two round trips to the server,
 // one to open it and one to close it); the same query begun otherwise it
-// runs as it is, in one.
-QStringList ColumnasDeTabla(const QSqlDatabase& base, const QString& tabla) {
-    const QString sql = QStringLiteral("TABLE %1 LIMIT 0").arg(tabla);
-    QSqlQuery consulta(base);
-    consulta.setForwardOnly(true);
-    if (!consulta.exec(sql)) throw ErrorDeSql(consulta.lastError(), sql);
-    const QSqlRecord registro = consulta.record();
+// runs as it is, in one. Read through the program's own cursor, whose
+// description of the columns costs no look-up in the server's catalog.
+QStringList ColumnasDeTabla(const EnlaceConexion& conexion, const QString& tabla) {
+    const CursorOdbc consulta(conexion, QStringLiteral("TABLE %1 LIMIT 0").arg(tabla), {});
     QStringList columnas;
-    for (int i = 0; i < registro.count(); ++i) columnas << registro.fieldName(i);
+    for (int i = 0; i < consulta.Columnas(); ++i) columnas << consulta.Nombre(i);
     return columnas;
 }
 
 }  // namespace
 
 InsercionPostgres::InsercionPostgres(const EnlaceConexion& conexion, MotorPostgres& motor, const QString& tabla)
-    : InsercionQt(conexion.Base(), tabla, ColumnasDeTabla(conexion.Base(), tabla)), conexion_(conexion), motor_(motor) {}
+    : InsercionQt(conexion.Base(), tabla, ColumnasDeTabla(conexion, tabla)), conexion_(conexion), motor_(motor) {}
 
 // Each batch costs a round trip to the server, its savepoint included: few
 // and large batches keep a copy's time near the server's own over a slow

@@ -33,4 +33,10 @@ struct PerfilOdbc {
     // row. Where it cannot (MariaDB Connector/ODBC reads such a value from
     // the block's first row), rows are fetched one at a time.
     bool posicionaEnBloque = true;
+    // A result column's type is asked as its descriptor's type, and a date
+    // or time type told by its local name, instead of through SQLDescribeCol:
+    // psqlODBC looks a column up in the server's catalog (a round trip per
+    // table of the result) before it tells its concise type or whether it
+    // admits Nulls, and answers the rest from the result's own description.
+    bool tipoSinCatalogo = false;
 };
