@@ -36,4 +36,10 @@ struct PerfilOdbc {
     // fetched again as the first row of a block, through a scrollable
     // cursor; without one, rows are fetched one at a time.
     bool posicionaEnBloque = true;
+    // A result column's type is asked as its descriptor's type, and a date
+    // or time type told by its local name, instead of through SQLDescribeCol:
+    // psqlODBC looks a column up in the server's catalog (a round trip per
+    // table of the result) before it tells its concise type or whether it
+    // admits Nulls, and answers the rest from the result's own description.
+    bool tipoSinCatalogo = false;
 };
