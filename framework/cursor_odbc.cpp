@@ -41,6 +41,9 @@ CursorOdbc::CursorOdbc(const EnlaceConexion& conexion, const QString& sql, const
     e.perfil = std::move(perfil);
     e.propia = std::make_unique<SentenciaOdbc>(conexion.Base(), sql_);
     if (!e.parametros.Enlazar(e.Sentencia(), parametros, e.perfil.textoUtf8)) Fallo();
+    // Without it, a driver that reads long values from a block's first row
+    // only reads a row at a time.
+    if (!e.perfil.posicionaEnBloque) BloquesOdbc::PedirCursorMovil(e.Sentencia());
     const SQLRETURN r = EjecutarTextoOdbc(e.Sentencia(), sql_);
     // No data: a statement that changed no rows, and returns none.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) Fallo();
@@ -49,8 +52,9 @@ CursorOdbc::CursorOdbc(const EnlaceConexion& conexion, const QString& sql, const
         e.bloques.Terminar();  // a statement that returns no rows
         return;
     }
-    const SQLULEN filas = e.perfil.posicionaEnBloque ? SQLULEN(FilasPorBloque) : 1;
-    if (!e.bloques.Preparar(e.Sentencia(), e.propia->ManejadorConexion(), filas)) Fallo();
+    if (!e.bloques.Preparar(e.Sentencia(), e.propia->ManejadorConexion(), SQLULEN(FilasPorBloque),
+                            e.perfil.posicionaEnBloque))
+        Fallo();
     if (!EnlazarColumnasOdbc(e.Sentencia(), e.columnas, e.bloques.FilasPorBloque())) Fallo();
 }
 
@@ -77,6 +81,14 @@ void CursorOdbc::Fallo() {
     e.bloques.Terminar();
     conexion_.TrasFallo();
     throw error;
+}
+
+int CursorOdbc::FilasPorLectura() const {
+    return static_cast<int>(estado_->bloques.FilasPorBloque());
+}
+
+int CursorOdbc::FilasTraidasDeNuevo() const {
+    return static_cast<int>(estado_->bloques.FilasTraidasDeNuevo());
 }
 
 int CursorOdbc::Columnas() const {

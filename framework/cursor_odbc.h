@@ -45,6 +45,12 @@ public:
     CursorOdbc(const CursorOdbc&) = delete;
     CursorOdbc& operator=(const CursorOdbc&) = delete;
 
+    // Rows the driver hands over at most per fetch.
+    int FilasPorLectura() const;
+    // Rows fetched again, each as the first of its block, since the driver
+    // reads a long value from a block's first row only.
+    int FilasTraidasDeNuevo() const;
+
     bool Siguiente() override;
     int Columnas() const override;
     QString Nombre(int columna) const override;

@@ -19,6 +19,11 @@ InsercionQt::InsercionQt(const QSqlDatabase& base, const QString& tabla) : base_
     for (int i = 0; i < registro.count(); ++i) columnasTabla_ << registro.fieldName(i);
 }
 
+InsercionQt::InsercionQt(const QSqlDatabase& base, const QString& tabla, QStringList columnasTabla)
+    : base_(base), tabla_(tabla) {
+    columnasTabla_ = std::move(columnasTabla);
+}
+
 int InsercionQt::FilasPorLote(int columnas) const {
     return std::clamp(MaximoParametros / std::max(columnas, 1), 1, MaximoFilas);
 }

@@ -18,6 +18,9 @@ public:
     int FilasPorLote(int columnas) const override;
 
 protected:
+    // For a table whose columns, in its order, are `columnasTabla`.
+    InsercionQt(const QSqlDatabase& base, const QString& tabla, QStringList columnasTabla);
+
     QSqlDatabase base_;
     QString tabla_;
 

@@ -2,7 +2,9 @@
 
 #include "framework/cursor.h"
 #include "framework/error_sistema.h"
+#include "framework/insercion.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -12,6 +14,14 @@ namespace {
 // row of the header table. The name of a lock is at most 64 characters.
 const QString LockDelNombre = QStringLiteral(
     "CONCAT('utlinterf.', MD5(WEIGHT_STRING(CONVERT(? USING utf8mb4) COLLATE utf8mb4_general_ci)))");
+
+// A read that locks the rows it reads, and so may wait for another
+// session's lock; any other read waits for none.
+bool LeeBloqueando(const QString& sql) {
+    static const QRegularExpression bloqueo(QStringLiteral("\\bFOR\\s+(UPDATE|SHARE)\\b|\\bLOCK\\s+IN\\s+SHARE\\s+MODE\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return bloqueo.match(sql).hasMatch();
+}
 }  // namespace
 
 bool MotorMariaDb::Reconoce(const QString& nombreMotor) {
@@ -33,7 +43,9 @@ PerfilOdbc MotorMariaDb::Perfil() const {
     perfil.prepararUnaVez = true;
     perfil.arrayIndivisible = true;
     // Its SQLSetPos leaves SQLGetData on the block's first row: a long value
-    // of a later row would be read from that one.
+    // of a later row would be read from that one. Its static cursor (the
+    // result is in the client's memory anyway) fetches that row again as
+    // the first of a block.
     perfil.posicionaEnBloque = false;
     return perfil;
 }
@@ -68,14 +80,40 @@ void MotorMariaDb::SoltarNombre() {
     if (!nombreRetenido_) return;
     nombreRetenido_ = false;
     try {
-        Ejecutar(QStringLiteral("DO RELEASE_ALL_LOCKS()"), {});
+        MotorOdbc::Ejecutar(QStringLiteral("DO RELEASE_ALL_LOCKS()"), {});
     } catch (const ErrorSistema&) {
         // A lock of a session that has gone away is gone with it.
     }
 }
 
 void MotorMariaDb::TiempoComando(int segundos) {
+    tiempoPendiente_ = std::max(segundos, 1);
+}
+
+void MotorMariaDb::PonerTiempoComando() {
+    if (!tiempoPendiente_) return;
     // A statement waits for a row lock up to innodb_lock_wait_timeout
     // (50 s unless the server says otherwise), then fails alone.
-    Ejecutar(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(std::max(segundos, 1)), {});
+    MotorOdbc::Ejecutar(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(*tiempoPendiente_), {});
+    tiempoPendiente_.reset();
+}
+
+std::unique_ptr<Cursor> MotorMariaDb::AbrirCursor(const QString& sql, const QVariantList& parametros) {
+    if (LeeBloqueando(sql)) PonerTiempoComando();
+    return MotorOdbc::AbrirCursor(sql, parametros);
+}
+
+std::unique_ptr<Insercion> MotorMariaDb::AbrirInsercion(const QString& tabla) {
+    PonerTiempoComando();
+    return MotorOdbc::AbrirInsercion(tabla);
+}
+
+void MotorMariaDb::Ejecutar(const QString& sql, const QVariantList& parametros) {
+    PonerTiempoComando();
+    MotorOdbc::Ejecutar(sql, parametros);
+}
+
+void MotorMariaDb::IniciarTransaccion() {
+    PonerTiempoComando();
+    MotorOdbc::IniciarTransaccion();
 }

@@ -2,6 +2,8 @@
 
 #include "framework/motor_odbc.h"
 
+#include <optional>
+
 // MariaDB (and MySQL) through MariaDB Connector/ODBC: the generic engine,
 // with UTF-8 asked of the connector, savepoints, lock waits bounded by the
 // command time-out, and a name held by a named lock of the session, since
@@ -22,14 +24,24 @@ public:
     // operation) stores none of its rows.
     PerfilOdbc Perfil() const override;
 
+    // Each sets the session's lock wait first, where it is still to be set.
+    std::unique_ptr<Cursor> AbrirCursor(const QString& sql, const QVariantList& parametros) override;
+    std::unique_ptr<Insercion> AbrirInsercion(const QString& tabla) override;
+    void Ejecutar(const QString& sql, const QVariantList& parametros) override;
+    void IniciarTransaccion() override;
     void ConfirmarTransaccion() override;
     void DeshacerTransaccion() override;
 
     void ReservarNombre(const QString& nombre) override;
+    // Kept until the first statement that may wait for a row lock: a
+    // session that only reads (the list of interfaces at start-up) spends
+    // no round trip on it.
     void TiempoComando(int segundos) override;
 
 private:
     void SoltarNombre();
+    void PonerTiempoComando();
 
     bool nombreRetenido_ = false;
+    std::optional<int> tiempoPendiente_;
 };

@@ -18,16 +18,17 @@ bool MotorPostgres::Reconoce(const QString& nombreMotor) {
 // the program's savepoints too; at level 1 it silently rolls back the whole
 // transaction. The program guards its statements with savepoints of its
 // own, so it asks the driver for level 0, which leaves them alone. Values
-// travel apart from the statement text (the server's own parameters), so a
-// batch of rows is neither escaped by the driver nor scanned by the
-// server's parser. The program runs every statement directly: the driver
-// names a plan only for a prepared statement, and a named plan is dropped
-// only while the transaction is sound; one left behind by a failure
-// collides with a later one.
+// of a statement on its own travel apart from its text (the server's own
+// parameters); in a text of several statements (a batch of rows with its
+// savepoint) the driver writes them into the text as literals, which costs
+// little beside the round trip it saves. The program runs every statement
+// directly: the driver names a plan only for a prepared statement, and a
+// named plan is dropped only while the transaction is sound; one left
+// behind by a failure collides with a later one.
 //
 // Where the data source streams results (UseDeclareFetch=1), each fetch of
 // the driver is a round trip to the server: the program asks for blocks of
-// 2,000 rows, a megabyte or two of the driver's memory per open read, so
+// 3,000 rows, a megabyte or two of the driver's memory per open read, so
 // that a large read costs few round trips over a slow network. A data
 // source that loads results whole is left as it is.
 QString MotorPostgres::OpcionesConexion() {
@@ -36,22 +37,35 @@ QString MotorPostgres::OpcionesConexion() {
 
 MotorPostgres::MotorPostgres(const EnlaceConexion& conexion) : MotorOdbc(conexion) {}
 
+// A cursor is declared on the server around its statement: a savepoint
+// waiting goes first, on its own, so that the cursor is opened where the
+// program asked.
+std::unique_ptr<Cursor> MotorPostgres::AbrirCursor(const QString& sql, const QVariantList& parametros) {
+    EnviarPendientes();
+    return MotorOdbc::AbrirCursor(sql, parametros);
+}
+
 std::unique_ptr<Insercion> MotorPostgres::AbrirInsercion(const QString& tabla) {
-    return std::make_unique<InsercionPostgres>(conexion_, tabla);
+    return std::make_unique<InsercionPostgres>(conexion_, *this, tabla);
+}
+
+void MotorPostgres::Ejecutar(const QString& sql, const QVariantList& parametros) {
+    MotorOdbc::Ejecutar(ConPendientes(sql), parametros);
 }
 
 void MotorPostgres::IniciarTransaccion() {
-    liberacionPendiente_.clear();
+    pendientes_.clear();
+    puntoPendiente_ = false;
     MotorOdbc::IniciarTransaccion();
 }
 
-// A release still pending goes before the commit: at rollback level 0 the
-// driver reports the commit of a transaction the server has already
-// undone as a success, and the release is what tells it.
+// What still waits goes before the commit: at rollback level 0 the driver
+// reports the commit of a transaction the server has already undone as a
+// success, and the pending release is what tells it.
 void MotorPostgres::ConfirmarTransaccion() {
-    if (!liberacionPendiente_.isEmpty()) {
+    if (!pendientes_.isEmpty()) {
         try {
-            Ejecutar(std::exchange(liberacionPendiente_, QString()), {});
+            MotorOdbc::Ejecutar(Todas(), {});
         } catch (const ErrorSistema& error) {
             // The server keeps the spoilt transaction open until it is
             // rolled back; it is ended here, as a refused commit is.
@@ -66,45 +80,72 @@ void MotorPostgres::ConfirmarTransaccion() {
     MotorOdbc::ConfirmarTransaccion();
 }
 
-// A rollback drops every savepoint, a pending release's too.
+// A rollback drops every savepoint, the ones still waiting too.
 void MotorPostgres::DeshacerTransaccion() {
-    liberacionPendiente_.clear();
+    pendientes_.clear();
+    puntoPendiente_ = false;
     MotorOdbc::DeshacerTransaccion();
 }
 
-QString MotorPostgres::ConLiberacionPendiente(const QString& sentencia) {
-    QString texto = liberacionPendiente_.isEmpty() ? sentencia : liberacionPendiente_ + u';' + sentencia;
-    liberacionPendiente_.clear();
+QString MotorPostgres::TomarPendientes() {
+    return puntoPendiente_ ? Todas() + u';' : QString();
+}
+
+QString MotorPostgres::ConPendientes(const QString& sentencia) {
+    return puntoPendiente_ ? Todas(sentencia) : sentencia;
+}
+
+void MotorPostgres::EnviarPendientes() {
+    if (puntoPendiente_) MotorOdbc::Ejecutar(Todas(), {});
+}
+
+QString MotorPostgres::Todas(const QString& sentencia) {
+    QString texto = std::exchange(pendientes_, QString());
+    puntoPendiente_ = false;
+    if (!sentencia.isEmpty()) texto = texto.isEmpty() ? sentencia : texto + u';' + sentencia;
     return texto;
 }
 
-// Until the next savepoint statement the released savepoint stays on the
-// server. Nothing that runs meanwhile can tell: a later savepoint is rolled
-// back to on its own, and a failure outside every savepoint spoils the
-// transaction with or without it. A release the program waits for (the
-// transaction's own, before the commit, which tells whether the transaction
-// still stands) finds the pending one and goes at once, with it.
+// A released savepoint stays on the server until a savepoint statement of
+// the program's goes (or the commit): nothing that runs meanwhile can tell,
+// since a later savepoint is rolled back to on its own, and a failure
+// outside every savepoint spoils the transaction with or without it; the
+// release is then what tells that it is spoilt. The savepoint that follows
+// a release waits in turn for the next statement and goes in its text, in
+// the same round trip: the copy sets and releases one around each batch.
+// The first savepoint goes at once, so that a transaction begins on a
+// connection known to work. A second release waits for nobody (the
+// transaction's own, before the commit, which tells whether the
+// transaction still stands): it goes at once, with what was waiting.
 void MotorPostgres::PonerPuntoGuardado(const QString& nombre) {
-    Ejecutar(ConLiberacionPendiente(QStringLiteral("SAVEPOINT ") + nombre), {});
+    const QString punto = QStringLiteral("SAVEPOINT ") + nombre;
+    if (pendientes_.isEmpty()) {
+        MotorOdbc::Ejecutar(punto, {});
+        return;
+    }
+    pendientes_ += u';' + punto;
+    puntoPendiente_ = true;
 }
 
 void MotorPostgres::VolverAPuntoGuardado(const QString& nombre) {
-    Ejecutar(ConLiberacionPendiente(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre), {});
+    MotorOdbc::Ejecutar(Todas(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre), {});
 }
 
 void MotorPostgres::LiberarPuntoGuardado(const QString& nombre) {
     const QString liberacion = QStringLiteral("RELEASE SAVEPOINT ") + nombre;
-    if (liberacionPendiente_.isEmpty()) {
-        liberacionPendiente_ = liberacion;
+    if (pendientes_.isEmpty()) {
+        pendientes_ = liberacion;
         return;
     }
-    Ejecutar(ConLiberacionPendiente(liberacion), {});
+    MotorOdbc::Ejecutar(Todas(liberacion), {});
 }
 
 void MotorPostgres::ReservarNombre(const QString& nombre) {
     // Two programs copying to the same name wait for each other here, so the
-    // second one sees the first one's interface once it is committed.
-    Ejecutar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(LOWER(?)))"), {nombre});
+    // second one sees the first one's interface once it is committed. Asked
+    // as VALUES rather than SELECT: psqlODBC opens and closes a cursor of its
+    // own around a SELECT, two round trips to the server instead of one.
+    Ejecutar(QStringLiteral("VALUES (pg_advisory_xact_lock(hashtext(LOWER(?))))"), {nombre});
 }
 
 void MotorPostgres::TiempoComando(int segundos) {

@@ -11,7 +11,10 @@ public:
 
     explicit MotorPostgres(const EnlaceConexion& conexion);
 
+    std::unique_ptr<Cursor> AbrirCursor(const QString& sql, const QVariantList& parametros) override;
     std::unique_ptr<Insercion> AbrirInsercion(const QString& tabla) override;
+    // The savepoint statements waiting go to the server in the same text.
+    void Ejecutar(const QString& sql, const QVariantList& parametros) override;
 
     // A failed statement spoils the whole transaction unless it ran under a
     // savepoint.
@@ -22,9 +25,9 @@ public:
     void ConfirmarTransaccion() override;
     void DeshacerTransaccion() override;
 
-    // A released savepoint goes to the server with the next savepoint
-    // statement, in one round trip: the copy sets and releases one around
-    // each batch of rows.
+    // A released savepoint, and a savepoint set after it, wait for the next
+    // statement, and go to the server in the same round trip: the copy sets
+    // and releases one around each batch of rows.
     void PonerPuntoGuardado(const QString& nombre) override;
     void VolverAPuntoGuardado(const QString& nombre) override;
     void LiberarPuntoGuardado(const QString& nombre) override;
@@ -35,10 +38,24 @@ public:
     bool TextoEnUtf8() const override;
     PerfilOdbc Perfil() const override;
 
+    // The savepoint statements waiting, followed by ';', to go at the head
+    // of the next statement's text, when a savepoint is among them; empty
+    // otherwise (a release alone waits for the next savepoint statement or
+    // the commit). They count as sent from then on.
+    QString TomarPendientes();
+
 private:
-    // "RELEASE SAVEPOINT" of the savepoint released last, not yet sent; empty
-    // when there is none.
-    QString liberacionPendiente_;
-    // The pending release, if any, followed by `sentencia`, as one text.
-    QString ConLiberacionPendiente(const QString& sentencia);
+    // Savepoint statements asked for and not yet sent, separated by ';':
+    // a release, and maybe a savepoint after it; empty when there are none.
+    QString pendientes_;
+    // True when a savepoint is among them.
+    bool puntoPendiente_ = false;
+    // TomarPendientes() followed by `sentencia`, as one text.
+    QString ConPendientes(const QString& sentencia);
+    // Every statement waiting, followed by `sentencia` when it is not
+    // empty, as one text; nothing waits afterwards.
+    QString Todas(const QString& sentencia = {});
+    // Sends the statements waiting, on their own, when a savepoint is among
+    // them.
+    void EnviarPendientes();
 };

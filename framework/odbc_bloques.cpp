@@ -13,6 +13,11 @@ namespace {
 
 // Bytes asked for per piece when the driver cannot tell a value's length.
 constexpr SQLLEN kBytesPorTrozo = 65536;
+// Where rows are fetched again for their long values: the largest cell a
+// column's cells grow to (a TEXT value whole), and the bytes of one column's
+// cells in a block, which bound the rows of a block with large cells.
+constexpr SQLLEN kBytesPorCeldaCrecida = 65536 + 16;
+constexpr SQLLEN kBytesPorColumnaEnBloque = 1 << 20;
 
 template <typename T>
 T Leido(const char* celda) {
@@ -63,7 +68,15 @@ QString Texto(SQLSMALLINT tipoC, const char* bytes, qsizetype cuantos) {
 
 }  // namespace
 
-bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDeseadas) {
+bool BloquesOdbc::PedirCursorMovil(SQLHSTMT sentencia) {
+    // The driver may answer with another type (and SQL_SUCCESS_WITH_INFO):
+    // Preparar asks again which one it gave.
+    return SQL_SUCCEEDED(SQLSetStmtAttr(sentencia, SQL_ATTR_CURSOR_TYPE,
+                                        reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(SQL_CURSOR_STATIC)),
+                                        0));
+}
+
+bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDeseadas, bool posicionaEnBloque) {
     // A value too long for its cell is read again with SQLGetData on its row
     // of the block: that takes a driver that allows it on bound columns and
     // on any row of a block. Without the latter, one row per fetch.
@@ -71,6 +84,18 @@ bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDe
     if (!SQL_SUCCEEDED(SQLGetInfoW(conexion, SQL_GETDATA_EXTENSIONS, &extensiones, sizeof(extensiones), nullptr)))
         extensiones = 0;
     SQLULEN filas = (extensiones & SQL_GD_BLOCK) ? filasDeseadas : 1;
+    if (!posicionaEnBloque && filas > 1) {
+        // Its first row is the one the driver reads long values from: a
+        // later row that holds one is fetched again as the first, by its
+        // position, which a forward-only cursor cannot do.
+        SQLULEN tipoCursor = SQL_CURSOR_FORWARD_ONLY;
+        if (!SQL_SUCCEEDED(SQLGetStmtAttr(sentencia, SQL_ATTR_CURSOR_TYPE, &tipoCursor, sizeof(tipoCursor), nullptr)))
+            tipoCursor = SQL_CURSOR_FORWARD_ONLY;
+        if (tipoCursor == SQL_CURSOR_FORWARD_ONLY)
+            filas = 1;
+        else
+            traeDesdeSuFila_ = true;
+    }
 
     if (!PonerAtributo(sentencia, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN)) return false;
     if (!PonerAtributo(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, filas)) return false;
@@ -78,10 +103,67 @@ bool BloquesOdbc::Preparar(SQLHSTMT sentencia, SQLHDBC conexion, SQLULEN filasDe
     if (!SQL_SUCCEEDED(SQLGetStmtAttr(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, &filas, sizeof(filas), nullptr)))
         return false;
     filasPorBloque_ = std::max<SQLULEN>(filas, 1);
+    filasPorTraer_ = filasPorBloque_;
+    if (filasPorBloque_ == 1) traeDesdeSuFila_ = false;
 
     estadoFilas_.assign(filasPorBloque_, SQL_ROW_NOROW);
     if (!SQL_SUCCEEDED(SQLSetStmtAttr(sentencia, SQL_ATTR_ROW_STATUS_PTR, estadoFilas_.data(), 0))) return false;
     return SQL_SUCCEEDED(SQLSetStmtAttr(sentencia, SQL_ATTR_ROWS_FETCHED_PTR, &filasObtenidas_, 0));
+}
+
+SQLRETURN BloquesOdbc::Traer(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas, SQLULEN filas,
+                              SQLULEN primera) {
+    for (std::size_t i = 0; i < columnas.size(); ++i) {
+        ColumnaOdbc& c = columnas[i];
+        if (c.anchoPedido <= c.forma.ancho) continue;
+        // Larger cells, fewer rows to a block (never more again), and room
+        // for those only.
+        filas = std::min(filas, std::max<SQLULEN>(SQLULEN(kBytesPorColumnaEnBloque / c.anchoPedido), 1));
+        if (!AgrandarCeldasOdbc(sentencia, c, static_cast<SQLUSMALLINT>(i + 1), c.anchoPedido, filas))
+            return SQL_ERROR;
+        c.anchoPedido = 0;
+    }
+    if (filas != filasPorTraer_) {
+        if (!PonerAtributo(sentencia, SQL_ATTR_ROW_ARRAY_SIZE, filas)) return SQL_ERROR;
+        filasPorTraer_ = filas;
+    }
+    // The next block where it can: a driver may find a row by its position
+    // only by walking the result from its start.
+    const SQLULEN siguiente = primera_ + filasObtenidas_;
+    const SQLRETURN r = primera == siguiente ? SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0)
+                                             : SQLFetchScroll(sentencia, SQL_FETCH_ABSOLUTE, SQLLEN(primera));
+    if (SQL_SUCCEEDED(r)) primera_ = primera;
+    return r;
+}
+
+bool BloquesOdbc::PedirCeldasMayores(std::vector<ColumnaOdbc>& columnas) {
+    bool hayCortado = false;
+    for (ColumnaOdbc& c : columnas) {
+        const SQLLEN indicador = c.indicadores[fila_];
+        if (!c.forma.Cortado(indicador)) continue;
+        hayCortado = true;
+        // Twice as large at least, so that a column's cells grow a few
+        // times only; past the largest cell, a row at a time.
+        if (indicador == SQL_NO_TOTAL || indicador + c.forma.Terminador() > kBytesPorCeldaCrecida) {
+            filaAFila_ = true;
+            continue;
+        }
+        const SQLLEN ancho =
+            std::min(std::max(2 * c.forma.ancho, indicador + c.forma.Terminador()), kBytesPorCeldaCrecida);
+        c.anchoPedido = std::max(c.anchoPedido, ancho);
+    }
+    return hayCortado;
+}
+
+bool BloquesOdbc::TraerDesdeLaFilaActual(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas) {
+    // Finding a row by its position may walk the result from its start:
+    // done a few times per column as its cells grow, then no more (its
+    // cells hold its values, or rows come one at a time).
+    const SQLRETURN r = Traer(sentencia, columnas, filaAFila_ ? 1 : filasPorTraer_, primera_ + fila_);
+    if (!SQL_SUCCEEDED(r) || filasObtenidas_ == 0) return false;
+    fila_ = 0;
+    ++traidasDeNuevo_;
+    return true;
 }
 
 void BloquesOdbc::Terminar() {
@@ -95,7 +177,12 @@ BloquesOdbc::Paso BloquesOdbc::Siguiente(SQLHSTMT sentencia, std::vector<Columna
     } else {
         enFila_ = false;
         if (agotado_) return Paso::Fin;
-        const SQLRETURN r = SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0);
+        SQLRETURN r = SQL_ERROR;
+        if (traeDesdeSuFila_) {
+            r = Traer(sentencia, columnas, filaAFila_ ? 1 : filasPorTraer_, primera_ + filasObtenidas_);
+        } else {
+            r = SQLFetchScroll(sentencia, SQL_FETCH_NEXT, 0);
+        }
         if (r == SQL_NO_DATA || (SQL_SUCCEEDED(r) && filasObtenidas_ == 0)) {
             agotado_ = true;
             // The database's cursor goes now, not when the statement does.
@@ -106,11 +193,16 @@ BloquesOdbc::Paso BloquesOdbc::Siguiente(SQLHSTMT sentencia, std::vector<Columna
         enFila_ = true;
     }
     if (estadoFilas_[fila_] == SQL_ROW_ERROR) return Paso::Fallo;
+    if (traeDesdeSuFila_ && PedirCeldasMayores(columnas) && fila_ > 0 &&
+        !TraerDesdeLaFilaActual(sentencia, columnas))
+        return Paso::Fallo;
     return LeerValoresLargos(sentencia, columnas) ? Paso::Fila : Paso::Fallo;
 }
 
 bool BloquesOdbc::LeerValoresLargos(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas) {
-    bool enSuFila = filasPorBloque_ == 1;
+    // Fetched again from its own row where the driver reads long values
+    // from the block's first row only.
+    bool enSuFila = filasPorBloque_ == 1 || (traeDesdeSuFila_ && fila_ == 0);
     for (std::size_t i = 0; i < columnas.size(); ++i) {
         ColumnaOdbc& c = columnas[i];
         if (c.hayLargo) {

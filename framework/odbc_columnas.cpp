@@ -6,15 +6,39 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "names are read as UTF-16");
 
 namespace {
 
-// The database's own name of the column's type.
+// The database's own name of the column's type. The local name: psqlODBC
+// answers it from the result's own description, and the other one only
+// after looking the column up in the server's catalog.
 QString NombreDeTipo(SQLHSTMT sentencia, SQLUSMALLINT columna) {
     std::vector<SQLWCHAR> nombre(64);
     SQLSMALLINT bytes = 0;
-    if (!SQL_SUCCEEDED(SQLColAttributeW(sentencia, columna, SQL_DESC_TYPE_NAME, nombre.data(),
+    if (!SQL_SUCCEEDED(SQLColAttributeW(sentencia, columna, SQL_DESC_LOCAL_TYPE_NAME, nombre.data(),
                                         SQLSMALLINT(nombre.size() * sizeof(SQLWCHAR)), &bytes, nullptr)))
         return {};
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(nombre.data()),
                               std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), 63));
+}
+
+// The column's concise SQL type from its descriptor's type, a date or time
+// type told by its local name (PostgreSQL's). False when it cannot tell.
+bool TipoSinCatalogo(SQLHSTMT sentencia, SQLUSMALLINT columna, SQLSMALLINT& tipoSql) {
+    SQLLEN tipo = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(sentencia, columna, SQL_DESC_TYPE, nullptr, 0, nullptr, &tipo))) return false;
+    if (tipo == SQL_INTERVAL) return false;
+    if (tipo != SQL_DATETIME) {
+        tipoSql = static_cast<SQLSMALLINT>(tipo);
+        return true;
+    }
+    const QString nombre = NombreDeTipo(sentencia, columna);
+    if (nombre.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0)
+        tipoSql = SQL_TYPE_DATE;
+    else if (nombre.startsWith(QLatin1String("timestamp"), Qt::CaseInsensitive))
+        tipoSql = SQL_TYPE_TIMESTAMP;
+    else if (nombre.startsWith(QLatin1String("time"), Qt::CaseInsensitive))
+        tipoSql = SQL_TYPE_TIME;
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
@@ -35,10 +59,18 @@ bool DescribirColumnasOdbc(SQLHSTMT sentencia, const PerfilOdbc& perfil, std::ve
         SQLULEN tamano = 0;
         SQLSMALLINT decimales = 0;
         SQLSMALLINT admiteNulos = 0;
+        // Without its type asked, the driver may tell the rest from the
+        // result alone.
+        bool sinTipo = perfil.tipoSinCatalogo;
         for (;;) {
             if (!SQL_SUCCEEDED(SQLDescribeColW(sentencia, i + 1, nombre.data(), static_cast<SQLSMALLINT>(nombre.size()),
-                                               &largoNombre, &tipoSql, &tamano, &decimales, &admiteNulos)))
+                                               &largoNombre, sinTipo ? nullptr : &tipoSql, &tamano,
+                                               sinTipo ? nullptr : &decimales, sinTipo ? nullptr : &admiteNulos)))
                 return false;
+            if (sinTipo && !TipoSinCatalogo(sentencia, i + 1, tipoSql)) {
+                sinTipo = false;  // asked again, with its type
+                continue;
+            }
             if (largoNombre < static_cast<SQLSMALLINT>(nombre.size())) break;
             nombre.resize(static_cast<std::size_t>(largoNombre) + 1);  // a longer name: again, whole
         }
@@ -71,5 +103,14 @@ bool EnlazarColumnasOdbc(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas,
                                       c.forma.ancho, c.indicadores.data())))
             return false;
     }
+    return true;
+}
+
+bool AgrandarCeldasOdbc(SQLHSTMT sentencia, ColumnaOdbc& c, SQLUSMALLINT numero, SQLLEN ancho, SQLULEN filas) {
+    auto celdas = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(ancho) * filas);
+    if (!SQL_SUCCEEDED(SQLBindCol(sentencia, numero, c.forma.tipoC, celdas.get(), ancho, c.indicadores.data())))
+        return false;
+    c.celdas = std::move(celdas);
+    c.forma.ancho = ancho;
     return true;
 }

@@ -19,6 +19,8 @@ struct ColumnaOdbc {
     std::vector<SQLLEN> indicadores;  // per row: the value's bytes, or SQL_NULL_DATA
     QVariant largo;                   // the current row's value, when it did not fit its cell
     bool hayLargo = false;
+    // Bytes of a larger cell asked for, bound before the next fetch; 0 for none.
+    SQLLEN anchoPedido = 0;
 
     const char* Celda(SQLULEN fila) const { return celdas.get() + fila * SQLULEN(forma.ancho); }
 };
@@ -32,3 +34,8 @@ bool DescribirColumnasOdbc(SQLHSTMT sentencia, const PerfilOdbc& perfil, std::ve
 // Gives each column cells for `filasPorBloque` rows and binds them to the
 // statement. False when the driver refuses.
 bool EnlazarColumnasOdbc(SQLHSTMT sentencia, std::vector<ColumnaOdbc>& columnas, SQLULEN filasPorBloque);
+
+// Gives the column number `numero` (from 1) cells of `ancho` bytes for
+// `filas` rows, bound in place of its old ones from the next fetch on. False
+// when the driver refuses.
+bool AgrandarCeldasOdbc(SQLHSTMT sentencia, ColumnaOdbc& columna, SQLUSMALLINT numero, SQLLEN ancho, SQLULEN filas);

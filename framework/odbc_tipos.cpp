@@ -1,5 +1,7 @@
 #include "framework/odbc_tipos.h"
 
+#include <algorithm>
+
 namespace {
 
 // Characters of a text value that fit its place in the block; longer values
@@ -13,6 +15,14 @@ constexpr SQLULEN kBytesUtf8PorCaracter = 3;
 constexpr SQLULEN kCaracteresNoDigitos = 8;
 // Bytes of a binary value that fit its place in the block.
 constexpr SQLULEN kBytesPorCelda = 512;
+// The largest cell made for a column's largest value, where values cannot
+// be read again: a column that may hold more gets the usual cell.
+constexpr SQLULEN kBytesPorCeldaEntera = 8192;
+// Bytes of the longest UTF-8 character.
+constexpr SQLULEN kBytesUtf8Maximos = 4;
+// Room for a number or a date written as text whatever its declared size
+// says: DECIMAL(65,30) with sign and point, a double with its exponent.
+constexpr SQLULEN kCaracteresDeNumero = 80;
 
 // Room for `unidades` units of the declared size, or for the cell's maximum
 // when the size is unknown or larger.
@@ -100,9 +110,56 @@ QMetaType TipoDeColumnaOdbc(SQLSMALLINT tipoSql, bool sinSigno) {
     }
 }
 
+namespace {
+
+// A text cell holding every value of `caracteres` characters whole in
+// `tipoC`; false when that takes more than kBytesPorCeldaEntera or the size
+// is unknown.
+bool TextoEntero(QMetaType tipo, SQLSMALLINT tipoC, SQLULEN caracteres, FormaColumnaOdbc& forma) {
+    // A character takes up to 4 bytes in UTF-8 (as the database's own bytes
+    // or converted), two UTF-16 units.
+    const SQLULEN porCaracter = tipoC == SQL_C_WCHAR ? 2 * sizeof(SQLWCHAR) : kBytesUtf8Maximos;
+    const SQLULEN terminador = tipoC == SQL_C_WCHAR ? sizeof(SQLWCHAR) : (tipoC == SQL_C_CHAR ? 1 : 0);
+    if (caracteres == 0 || caracteres > (kBytesPorCeldaEntera - terminador) / porCaracter) return false;
+    forma = Texto(tipo, tipoC, 0);
+    forma.ancho = SQLLEN(caracteres * porCaracter + terminador);
+    return true;
+}
+
+// A cell for the whole of every value of a column of `tipo` and declared
+// size `tamano`, where there is one of at most kBytesPorCeldaEntera.
+bool FormaEntera(QMetaType tipo, SQLULEN tamano, SQLSMALLINT textoConvertido, const PerfilOdbc& perfil,
+                 bool bytesUtf8Propios, FormaColumnaOdbc& forma) {
+    switch (tipo.id()) {
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        if (!perfil.fechasComoTexto) return false;  // fixed structures: whole anyway
+        [[fallthrough]];
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TextoEntero(tipo, textoConvertido, std::max(tamano + kCaracteresNoDigitos, kCaracteresDeNumero),
+                           forma);
+    case QMetaType::QByteArray:
+        if (tamano == 0 || tamano > kBytesPorCeldaEntera) return false;
+        forma = Fija(tipo, LecturaOdbc::Binario, SQL_C_BINARY, tamano);
+        return true;
+    case QMetaType::QString:
+        return TextoEntero(tipo, bytesUtf8Propios ? SQL_C_BINARY : textoConvertido, tamano, forma);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 FormaColumnaOdbc FormaDeColumna(QMetaType tipo, SQLULEN tamano, const PerfilOdbc& perfil, bool bytesUtf8Propios) {
     // Text the driver converts: to UTF-8 where the connection speaks it.
     const SQLSMALLINT textoConvertido = perfil.textoUtf8 ? SQL_C_CHAR : SQL_C_WCHAR;
+    if (!perfil.posicionaEnBloque) {
+        FormaColumnaOdbc entera;
+        if (FormaEntera(tipo, tamano, textoConvertido, perfil, bytesUtf8Propios, entera)) return entera;
+    }
     switch (tipo.id()) {
     case QMetaType::Short:
     case QMetaType::Int:

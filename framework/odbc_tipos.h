@@ -27,7 +27,11 @@ bool EsEnteroOdbc(SQLSMALLINT tipoSql);
 QMetaType TipoDeColumnaOdbc(SQLSMALLINT tipoSql, bool sinSigno);
 
 // How to read a column of `tipo` whose declared size is `tamano` (in
-// characters or bytes; 0 when unknown), on a driver like `perfil`.
+// characters or bytes; 0 when unknown), on a driver like `perfil`. Where the
+// driver cannot read a value again on a later row of a block, a cell is
+// made for the column's largest value (4 bytes a character in UTF-8), up
+// to a bound, so that no value of the column is read again: a column that
+// may hold more gets the usual cell.
 // `bytesUtf8Propios`: the driver can hand the column's text over as the
 // database's UTF-8 bytes.
 FormaColumnaOdbc FormaDeColumna(QMetaType tipo, SQLULEN tamano, const PerfilOdbc& perfil, bool bytesUtf8Propios);

@@ -31,6 +31,15 @@ struct PerfilOdbc {
     // The driver positions on a row of a fetched block (SQLSetPos), so that
     // a value too long for its place in the block is read again from its own
     // row. Where it cannot (MariaDB Connector/ODBC reads such a value from
-    // the block's first row), rows are fetched one at a time.
+    // the block's first row), each column gets a place for its largest value
+    // where that is small enough, and a row holding a longer value is
+    // fetched again as the first row of a block, through a scrollable
+    // cursor; without one, rows are fetched one at a time.
     bool posicionaEnBloque = true;
+    // A result column's type is asked as its descriptor's type, and a date
+    // or time type told by its local name, instead of through SQLDescribeCol:
+    // psqlODBC looks a column up in the server's catalog (a round trip per
+    // table of the result) before it tells its concise type or whether it
+    // admits Nulls, and answers the rest from the result's own description.
+    bool tipoSinCatalogo = false;
 };

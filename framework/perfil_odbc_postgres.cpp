@@ -6,6 +6,7 @@ PerfilOdbc PerfilOdbcPostgres(bool clienteUtf8) {
     PerfilOdbc perfil;
     perfil.textoUtf8 = false;
     perfil.fechasComoTexto = false;
+    perfil.tipoSinCatalogo = true;
     if (clienteUtf8) {
         // Other types the driver reports as characters (logical values,
         // among others) it hands over only converted.

@@ -7,10 +7,15 @@
 // times in Qt's own types, as Qt's driver reads them.
 PerfilOdbc PerfilOdbcPostgres(bool clienteUtf8);
 
-// Rows that a batch of inserted rows, or a fetch of a streamed result,
-// carries per round trip to the server: few round trips over a slow network,
-// and a megabyte or two held per batch and per open read (the copy keeps a
-// read open for each of the interface's tables at once), full already for
-// interfaces of a few thousand rows, so that the memory a copy takes does
-// not grow with its rows.
-constexpr int FilasPorRondaPostgres = 2000;
+// Rows that a fetch of a streamed result carries per round trip to the
+// server: few round trips over a slow network, and a megabyte or two held
+// per open read (the copy keeps a read open for each of the interface's
+// tables at once), full already for interfaces of a few thousand rows, so
+// that the memory a copy takes does not grow with its rows.
+constexpr int FilasPorRondaPostgres = 3000;
+
+// Rows per inserted batch. Its memory grows with it (the rows, their array,
+// and the driver's and the client library's copies of the statement's
+// text), as an open read's does with the rows per fetch: at 3,000 rows each
+// a copy's peak grows by about 15 MiB, against 9 at 2,000 each.
+constexpr int FilasPorLotePostgres = 3000;

@@ -67,8 +67,8 @@ namespace {
 
 // Runs `sql` with its one parameter bound to `bytes` bytes at `datos`, of the
 // C type `tipoC`, as the SQL type `tipoSql` of `tamano` characters.
-void EjecutarConUnParametro(const EnlaceConexion& conexion, const QString& sql, SQLSMALLINT tipoC,
-                            SQLSMALLINT tipoSql, void* datos, SQLLEN bytes, SQLULEN tamano) {
+void EjecutarConUnParametro(const EnlaceConexion& conexion, const QString& sql, const QString& previas,
+                            SQLSMALLINT tipoC, SQLSMALLINT tipoSql, void* datos, SQLLEN bytes, SQLULEN tamano) {
     SentenciaOdbc sentencia(conexion.Base(), sql);
     const auto fallo = [&] {
         const ErrorSistema error = ErrorDeOdbc(SQL_HANDLE_STMT, sentencia.Manejador(), sql);
@@ -79,21 +79,23 @@ void EjecutarConUnParametro(const EnlaceConexion& conexion, const QString& sql, 
     if (!SQL_SUCCEEDED(SQLBindParameter(sentencia.Manejador(), 1, SQL_PARAM_INPUT, tipoC, tipoSql,
                                         std::max<SQLULEN>(tamano, 1), 0, datos, bytes, &largo)))
         throw fallo();
-    const SQLRETURN r = EjecutarTextoOdbc(sentencia.Manejador(), sql);
+    const SQLRETURN r = EjecutarTextoOdbc(sentencia.Manejador(), previas.isEmpty() ? sql : previas + sql);
     // No data: a statement that changed no rows.
     if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw fallo();
 }
 
 }  // namespace
 
-void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto) {
-    EjecutarConUnParametro(conexion, sql, SQL_C_WCHAR, SQL_WLONGVARCHAR, const_cast<char16_t*>(texto.data()),
+void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto,
+                      const QString& previas) {
+    EjecutarConUnParametro(conexion, sql, previas, SQL_C_WCHAR, SQL_WLONGVARCHAR, const_cast<char16_t*>(texto.data()),
                            SQLLEN(texto.size() * sizeof(SQLWCHAR)), texto.size());
 }
 
-void EjecutarConTextoUtf8(const EnlaceConexion& conexion, const QString& sql, std::string_view texto) {
+void EjecutarConTextoUtf8(const EnlaceConexion& conexion, const QString& sql, std::string_view texto,
+                          const QString& previas) {
     // Bytes bound as binary to a text parameter go to the server as they
     // are, with no conversion by the driver (psqlODBC).
-    EjecutarConUnParametro(conexion, sql, SQL_C_BINARY, SQL_LONGVARCHAR, const_cast<char*>(texto.data()),
+    EjecutarConUnParametro(conexion, sql, previas, SQL_C_BINARY, SQL_LONGVARCHAR, const_cast<char*>(texto.data()),
                            SQLLEN(texto.size()), texto.size());
 }

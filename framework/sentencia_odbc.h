@@ -44,10 +44,14 @@ short PrepararTextoOdbc(void* sentencia, const QString& sql);
 
 // Runs `sql`, a statement that returns no rows, on `conexion`, an ODBC
 // connection, with one parameter: `texto`, bound as it is, without a copy.
-// A refusal raises an ErrorSistema with the driver's texts, after
-// the connection's TrasFallo.
-void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto);
+// `previas`, when not empty, are statements without parameters that go
+// first in the same text, each followed by ';'. A refusal raises an
+// ErrorSistema with the driver's texts and `sql`, after the connection's
+// TrasFallo.
+void EjecutarConTexto(const EnlaceConexion& conexion, const QString& sql, std::u16string_view texto,
+                      const QString& previas = {});
 
 // The same with `texto` in UTF-8, on a connection whose own text is UTF-8:
 // bound as the bytes it is, which the driver passes on unconverted.
-void EjecutarConTextoUtf8(const EnlaceConexion& conexion, const QString& sql, std::string_view texto);
+void EjecutarConTextoUtf8(const EnlaceConexion& conexion, const QString& sql, std::string_view texto,
+                          const QString& previas = {});

@@ -9,8 +9,9 @@
 
 namespace {
 
-// Several full rounds and part of another.
+// Several full rounds and part of another, of reading and of writing alike.
 constexpr int FilasPorTabla = 3 * FilasPorRondaPostgres + 7;
+static_assert(FilasPorTabla > FilasPorLotePostgres + 1234 + 1, "the refused row lies in a later batch");
 
 class CopiaPorRondas : public PruebaInterfaces {
 protected:
@@ -30,7 +31,7 @@ TEST_P(CopiaPorRondas, EveryRowOfEveryRoundArrives) {
 
 TEST_P(CopiaPorRondas, ARefusedRowInALaterRoundIsTheOnlyOneMissing) {
     SembrarGrande(QStringLiteral("GRANDE"), FilasPorTabla);
-    const int rechazada = FilasPorRondaPostgres + 1234;
+    const int rechazada = FilasPorLotePostgres + 1234;
     RechazarDetalle(QStringLiteral("CAMPO_%1").arg(rechazada));
     operador.respuestasError = {Respuesta::Omitir};
 

@@ -2,6 +2,7 @@
 #include "framework/cursor_odbc.h"
 #include "framework/error_sistema.h"
 #include "framework/insercion_odbc.h"
+#include "framework/motor_datos.h"
 #include "framework/odbc_parametros.h"
 #include "support/conexion_odbc_prueba.h"
 #include "support/impresion_qt.h"
@@ -9,6 +10,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -180,6 +184,202 @@ INSTANTIATE_TEST_SUITE_P(Cantidades, FilasMariaDb,
                          ::testing::Values(0, 1, CursorOdbc::FilasPorBloque, CursorOdbc::FilasPorBloque + 1,
                                            2 * CursorOdbc::FilasPorBloque + 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Filas" + std::to_string(info.param); });
+
+// --- Blocks where the connector reads long values from a block's first row only -------------
+
+// Every value of a result whose columns all fit their cells is read from its
+// block, none fetched again; in a result with a long column, a row whose
+// value does not fit is fetched again as the first of a block, with larger
+// cells for the column from then on, up to a bound past which rows come one
+// at a time.
+class BloquesMariaDb : public ::testing::Test, protected ConexionOdbcPrueba {
+protected:
+    void SetUp() override { Abrir(MotorOdbc::MariaDb); }
+    void TearDown() override { Cerrar(); }
+
+    static constexpr int kFilas = 2 * CursorOdbc::FilasPorBloque + 37;
+
+    // Row `n`'s values: the largest each column holds on some rows, Nulls
+    // and empty values on others.
+    static QVariantList Fila(int n) {
+        const QString nulo = QString();
+        QVariantList fila{n};
+        switch (n % 5) {
+        case 0:  // the longest value of each column, in 4-byte characters
+            fila << QStringLiteral("😀").repeated(40) << QStringLiteral("😀ñ😀") << QStringLiteral("Ñ😀ÚØ日")
+                 << QStringLiteral("-99999999999999.9999") << QVariant::fromValue<qlonglong>(-9223372036854775807LL - 1)
+                 << QStringLiteral("0000-00-00") << QByteArray(16, '\xff');
+            break;
+        case 1:  // Nulls
+            fila << QVariant(QMetaType(QMetaType::QString)) << QVariant(QMetaType(QMetaType::QString))
+                 << QVariant(QMetaType(QMetaType::QString)) << QVariant(QMetaType(QMetaType::Double))
+                 << QVariant(QMetaType(QMetaType::LongLong)) << QVariant(QMetaType(QMetaType::QDate))
+                 << QVariant(QMetaType(QMetaType::QByteArray));
+            break;
+        case 2:  // empty values
+            fila << QString(QLatin1String("")) << QString(QLatin1String("")) << QString(QLatin1String(""))
+                 << QStringLiteral("0.0000") << QVariant::fromValue<qlonglong>(0) << QStringLiteral("2024-02-29")
+                 << QByteArray("", 0);
+            break;
+        default: {
+            QByteArray bytes;
+            for (int i = 0; i < 16; ++i) bytes.append(char((n * 16 + i) % 256));
+            fila << QStringLiteral("Ú%1").arg(n) << QStringLiteral("a😀") << QStringLiteral("x")
+                 << QStringLiteral("%1.0001").arg(n) << QVariant::fromValue<qlonglong>(9007199254740993LL + n)
+                 << QStringLiteral("1999-12-31") << bytes;
+        }
+        }
+        return fila;
+    }
+
+    void CrearTablaCorta() {
+        Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_cortas"));
+        Sql(QStringLiteral("CREATE TABLE odbc_cortas (id INTEGER, texto VARCHAR(40), tres VARCHAR(3), fijo CHAR(5), "
+                           "importe DECIMAL(18,4), grande BIGINT, fecha DATE, binario VARBINARY(16))"));
+        Sql(QStringLiteral("SET SESSION sql_mode = ''"));  // '0000-00-00' is a date there
+        for (int n = 0; n < kFilas; ++n)
+            Sql(QStringLiteral("INSERT INTO odbc_cortas VALUES (?,?,?,?,?,?,?,?)"), Fila(n));
+    }
+};
+
+TEST_F(BloquesMariaDb, SoloColumnasCortasSeLeenEnBloquesExactasYNingunaDeNuevo) {
+    CrearTablaCorta();
+    CursorOdbc cursor(*conexion, QStringLiteral("SELECT * FROM odbc_cortas ORDER BY id"), {}, perfil);
+    EXPECT_EQ(cursor.FilasPorLectura(), CursorOdbc::FilasPorBloque);
+    for (int n = 0; n < kFilas; ++n) {
+        ASSERT_TRUE(cursor.Siguiente());
+        const QVariantList esperada = Fila(n);
+        for (int i = 0; i < esperada.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(n).arg(i).toStdString());
+            const QVariant leido = cursor.Valor(i);
+            EXPECT_EQ(leido.isNull(), esperada[i].isNull()) << Describir(leido);
+            if (esperada[i].metaType().id() == QMetaType::QByteArray)
+                EXPECT_EQ(leido.toByteArray(), esperada[i].toByteArray());
+            else
+                EXPECT_EQ(leido.toString(), esperada[i].toString());
+        }
+    }
+    EXPECT_FALSE(cursor.Siguiente());
+    EXPECT_EQ(cursor.FilasTraidasDeNuevo(), 0);
+}
+
+TEST_F(BloquesMariaDb, UnaColumnaLargaSigueExactaYPocasFilasSeTraenDeNuevo) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_largas"));
+    Sql(QStringLiteral("CREATE TABLE odbc_largas (id INTEGER, corto VARCHAR(20), texto TEXT, binario BLOB)"));
+    const auto largo = [](int n) { return QStringLiteral("Ñ😀%1,").arg(n).repeated(400); };
+    const auto texto = [&](int n) -> QVariant {
+        if (n % 13 == 0) return QVariant(QMetaType(QMetaType::QString));
+        if (n % 11 == 0) return QString(QLatin1String(""));
+        return n % 7 == 3 ? largo(n) : QStringLiteral("corto %1").arg(n);
+    };
+    const auto binario = [](int n) -> QVariant {
+        if (n % 17 == 0) return QVariant(QMetaType(QMetaType::QByteArray));
+        return QByteArray(n % 9 == 4 ? 3000 : 5, char(n % 256));
+    };
+    int largas = 0;
+    for (int n = 0; n < kFilas; ++n) {
+        Sql(QStringLiteral("INSERT INTO odbc_largas VALUES (?,?,?,?)"),
+            {n, QStringLiteral("😀").repeated(20), texto(n), binario(n)});
+        largas += (n % 7 == 3 && n % 13 != 0 && n % 11 != 0) || (n % 9 == 4 && n % 17 != 0) ? 1 : 0;
+    }
+    CursorOdbc cursor(*conexion, QStringLiteral("SELECT id, corto, texto, binario FROM odbc_largas ORDER BY id"), {},
+                      perfil);
+    EXPECT_GT(cursor.FilasPorLectura(), 1);
+    for (int n = 0; n < kFilas; ++n) {
+        ASSERT_TRUE(cursor.Siguiente());
+        SCOPED_TRACE(n);
+        ASSERT_EQ(cursor.Valor(0).toInt(), n);
+        EXPECT_EQ(cursor.Valor(1).toString(), QStringLiteral("😀").repeated(20));
+        EXPECT_EQ(cursor.Valor(2).isNull(), texto(n).isNull());
+        EXPECT_EQ(cursor.Valor(2).toString(), texto(n).toString());
+        EXPECT_EQ(cursor.Valor(3).isNull(), binario(n).isNull());
+        EXPECT_EQ(cursor.Valor(3).toByteArray(), binario(n).toByteArray());
+    }
+    EXPECT_FALSE(cursor.Siguiente());
+    // A few times per column, as its cells grow to hold its values (finding
+    // a row by its position walks the connector's result from its start),
+    // not once per long value.
+    ASSERT_GT(largas, 20);
+    EXPECT_GE(cursor.FilasTraidasDeNuevo(), 1);
+    EXPECT_LE(cursor.FilasTraidasDeNuevo(), 2 * 8);
+}
+
+TEST_F(BloquesMariaDb, ValoresMayoresQueCualquierCeldaSiguenExactos) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_enormes"));
+    Sql(QStringLiteral("CREATE TABLE odbc_enormes (id INTEGER, texto LONGTEXT)"));
+    const auto texto = [](int n) {
+        if (n % 50 == 7) return QStringLiteral("Ú%1|").arg(n).repeated(30000);  // over 100 KB
+        if (n % 10 == 3) return QStringLiteral("ñ%1;").arg(n).repeated(300);
+        return QStringLiteral("corto %1").arg(n);
+    };
+    for (int n = 0; n < kFilas; ++n) Sql(QStringLiteral("INSERT INTO odbc_enormes VALUES (?,?)"), {n, texto(n)});
+    CursorOdbc cursor(*conexion, QStringLiteral("SELECT id, texto FROM odbc_enormes ORDER BY id"), {}, perfil);
+    for (int n = 0; n < kFilas; ++n) {
+        ASSERT_TRUE(cursor.Siguiente());
+        ASSERT_EQ(cursor.Valor(0).toInt(), n);
+        ASSERT_EQ(cursor.Valor(1).toString(), texto(n)) << "row " << n;
+    }
+    EXPECT_FALSE(cursor.Siguiente());
+}
+
+// --- The session's lock wait, set only where a statement may wait -------------------------
+
+class EsperaMariaDb : public ::testing::Test, protected ConexionOdbcPrueba {
+protected:
+    void SetUp() override { Abrir(MotorOdbc::MariaDb); }
+    void TearDown() override {
+        if (QSqlDatabase::contains(kOtra)) {
+            QSqlDatabase::database(kOtra, false).rollback();
+            QSqlDatabase::database(kOtra, false).close();
+            QSqlDatabase::removeDatabase(kOtra);
+        }
+        Cerrar();
+    }
+
+    int EsperaDeLaSesion() {
+        return Escalar(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout")).toInt();
+    }
+
+    const QString kOtra = QStringLiteral("otra_sesion_mariadb");
+};
+
+TEST_F(EsperaMariaDb, SePoneConLaPrimeraSentenciaQuePuedeEsperarNoAntes) {
+    const int inicial = EsperaDeLaSesion();
+    ASSERT_NE(inicial, 7);
+    conexion->TiempoComando(7);
+    // Plain reads wait for no row lock: they leave it as it was.
+    conexion->AbrirCursor(QStringLiteral("SELECT 1 AS FOR_UPDATE"))->Siguiente();
+    EXPECT_EQ(EsperaDeLaSesion(), inicial);
+    conexion->Ejecutar(QStringLiteral("SET @prueba = 1"));
+    EXPECT_EQ(EsperaDeLaSesion(), 7);
+    conexion->TiempoComando(8);
+    conexion->Motor().IniciarTransaccion();
+    EXPECT_EQ(EsperaDeLaSesion(), 8);
+    conexion->Motor().DeshacerTransaccion();
+}
+
+TEST_F(EsperaMariaDb, UnaLecturaQueBloqueaEsperaComoMuchoElTiempoDeComando) {
+    Sql(QStringLiteral("DROP TABLE IF EXISTS odbc_bloqueada"));
+    Sql(QStringLiteral("CREATE TABLE odbc_bloqueada (id INTEGER PRIMARY KEY)"));
+    Sql(QStringLiteral("INSERT INTO odbc_bloqueada VALUES (1)"));
+    conexion->TiempoComando(1);
+    QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kOtra);
+    otra.setDatabaseName(qEnvironmentVariable("UTL_TEST_MARIA_DSN"));
+    otra.setUserName(qEnvironmentVariable("UTL_TEST_MARIA_USER"));
+    otra.setPassword(qEnvironmentVariable("UTL_TEST_MARIA_PASSWORD"));
+    ASSERT_TRUE(otra.open());
+    ASSERT_TRUE(otra.transaction());
+    QSqlQuery bloqueo(otra);
+    ASSERT_TRUE(bloqueo.exec(QStringLiteral("SELECT id FROM odbc_bloqueada WHERE id = 1 FOR UPDATE")));
+    while (bloqueo.next()) {
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_THROW(conexion->AbrirCursor(QStringLiteral("SELECT id FROM odbc_bloqueada WHERE id = 1 for update")),
+                 ErrorSistema);
+    // Bounded by the program's second, far from the server's 50.
+    EXPECT_LT(reloj.elapsed(), 20'000);
+}
 
 // --- Insertion in column-wise arrays -------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // the transaction was spoilt never reports success with nothing stored.
 
 #include "framework/conexion.h"
+#include "framework/cursor.h"
 #include "framework/error_sistema.h"
 #include "framework/motor_datos.h"
 #include "framework/obj_datos.h"
@@ -27,6 +28,43 @@ TEST_P(PuntosGuardadoSeguidos, EachBatchIsKeptOrUndoneAlone) {
     conexion.ConfirmarTransaccion();
     EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION")), 3);
     for (const char* clave : {"lote0", "lote2", "lote4"})
+        EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = ?"), {QString::fromLatin1(clave)}), 1)
+            << clave;
+}
+
+// A savepoint set after a released one may reach the server only with the
+// next statement: rolled back to before any statement ran under it, or with
+// a read opened under it, it still undoes exactly what came after it.
+TEST_P(PuntosGuardadoSeguidos, ASavepointUndoesWhatCameAfterItWhateverRanUnderIt) {
+    Conexion& conexion = ObjDatos().ConexionAbierta();
+    MotorDatos& motor = conexion.Motor();
+    conexion.IniciarTransaccion();
+    motor.PonerPuntoGuardado(Marca);
+    conexion.Ejecutar(Insercion, {QStringLiteral("primera"), QStringLiteral("1")});
+    motor.LiberarPuntoGuardado(Marca);
+    // Nothing under it.
+    motor.PonerPuntoGuardado(Marca);
+    motor.VolverAPuntoGuardado(Marca);
+    motor.LiberarPuntoGuardado(Marca);
+    // A read under it, then a row.
+    motor.PonerPuntoGuardado(Marca);
+    {
+        const std::unique_ptr<Cursor> lectura =
+            conexion.AbrirCursor(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = ?"),
+                                 {QStringLiteral("primera")});
+        ASSERT_TRUE(lectura->Siguiente());
+        EXPECT_EQ(lectura->Valor(0).toString(), QStringLiteral("primera"));
+    }
+    conexion.Ejecutar(Insercion, {QStringLiteral("deshecha"), QStringLiteral("1")});
+    motor.VolverAPuntoGuardado(Marca);
+    motor.LiberarPuntoGuardado(Marca);
+    // A row kept after all that.
+    motor.PonerPuntoGuardado(Marca);
+    conexion.Ejecutar(Insercion, {QStringLiteral("ultima"), QStringLiteral("1")});
+    motor.LiberarPuntoGuardado(Marca);
+    conexion.ConfirmarTransaccion();
+    EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION")), 2);
+    for (const char* clave : {"primera", "ultima"})
         EXPECT_EQ(Contar(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = ?"), {QString::fromLatin1(clave)}), 1)
             << clave;
 }
