@@ -20,29 +20,54 @@
 
 namespace {
 
-// Rows read and not yet written: a few batches at most.
+// Rows read and not yet written: a few batches at most. The embedded
+// engine's rows travel as they are stored and become JSON values on the
+// writing thread, unless that thread is behind: then the reading thread
+// makes the JSON values of the next batch itself, so that both share the
+// work. Other engines' rows travel as JSON values.
 struct LoteExportado {
-    int tabla;
+    int tabla = 0;
+    bool enJson = false;  // every row of the batch made into JSON values when read
+    FilasSqlite crudas;
     std::vector<QJsonArray> filas;
+
+    std::size_t Filas() const { return crudas.Filas() + filas.size(); }
 };
 constexpr std::size_t FilasPorLote = 256;
 constexpr std::size_t LotesEnEspera = 4;
+constexpr std::size_t LotesAtrasados = 2;  // the writing thread is behind with this many waiting
 
+// Hands the batch to the writing thread and leaves in its place an empty
+// one, given back by that thread when there is one.
 void Entregar(TuberiaLotes<LoteExportado>& tuberia, LoteExportado& lote) {
-    if (lote.filas.empty()) return;
-    if (!tuberia.Poner(std::exchange(lote, {lote.tabla, {}}))) {
+    if (lote.Filas() == 0) return;
+    LoteExportado siguiente = tuberia.Recuperar().value_or(LoteExportado{});
+    siguiente.tabla = lote.tabla;
+    siguiente.crudas.Vaciar();
+    siguiente.filas.clear();
+    if (!tuberia.Poner(std::exchange(lote, std::move(siguiente)))) {
         tuberia.Esperar();  // throws what stopped the writing
         throw std::logic_error("the interface file's writing stopped");
     }
+    lote.enJson = tuberia.EnEspera() >= LotesAtrasados;
     lote.filas.reserve(FilasPorLote);
 }
 
-// The current row's values as the file writes them.
-QJsonArray FilaActual(const Recordset& rs) {
+// The current row, as the file writes it or as stored.
+void TomarFila(const Recordset& rs, LoteExportado& lote) {
+    if (!lote.enJson && lote.crudas.Copiar(rs.Lector())) return;
     QJsonArray fila;
-    if (!FilaSqliteAJson(rs.Lector(), fila))
-        for (int c = 0; c < rs.CantidadCampos(); ++c) fila.append(ValorAJson(rs.Valor(c)));
-    return fila;
+    if (FilaSqliteAJson(rs.Lector(), fila)) {
+        lote.filas.push_back(std::move(fila));
+        return;
+    }
+    for (int c = 0; c < rs.CantidadCampos(); ++c) fila.append(ValorAJson(rs.Valor(c)));
+    lote.filas.push_back(std::move(fila));
+}
+
+void EscribirLote(EscritorIntercambio& escritor, const LoteExportado& lote) {
+    for (std::size_t f = 0; f < lote.crudas.Filas(); ++f) escritor.EscribirFilaJson(lote.tabla, lote.crudas.Json(f));
+    for (const QJsonArray& fila : lote.filas) escritor.EscribirFilaJson(lote.tabla, fila);
 }
 
 long long FilasDe(const TablaInterface& tabla, const QString& nombre) {
@@ -98,22 +123,23 @@ ResultadoExportacion ExportarInterface(const QString& nombreLeido, QIODevice& sa
 
     EscritorIntercambio escritor(salida);
     escritor.EscribirCabecera(cabecera);
-    // The rows are read and turned into JSON values here; a second thread
-    // writes them as lines, batch after batch in the order read, and has
+    // The rows are read here; a second thread turns them into lines (the
+    // embedded engine's rows into JSON values first) and writes them, batch after batch in the order read, and has
     // the device to itself until it ends.
     TuberiaLotes<LoteExportado> tuberia(LotesEnEspera);
     tuberia.Arrancar([&] {
         while (std::optional<LoteExportado> lote = tuberia.Tomar()) {
-            for (const QJsonArray& fila : lote->filas) escritor.EscribirFilaJson(lote->tabla, fila);
+            EscribirLote(escritor, *lote);
             tuberia.Devolver(std::move(*lote));
         }
     });
     for (std::size_t i = 0; i < tablas.size(); ++i) {
         Recordset& rs = origen[i];
-        LoteExportado lote{static_cast<int>(i), {}};
+        LoteExportado lote;
+        lote.tabla = static_cast<int>(i);
         for (; !rs.FinDatos(); rs.MoverSiguiente()) {
-            lote.filas.push_back(FilaActual(rs));
-            if (lote.filas.size() >= FilasPorLote) Entregar(tuberia, lote);
+            TomarFila(rs, lote);
+            if (lote.Filas() >= FilasPorLote) Entregar(tuberia, lote);
             if (tablas[i].esCabecera) break;  // only the first header row, as the copy takes it
         }
         Entregar(tuberia, lote);

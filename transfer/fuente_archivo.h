@@ -34,7 +34,6 @@ private:
 
     LectorAdelantado& lector_;
     const std::array<ColumnasDestino, 5>& destino_;
-    bool fechasComoTexto_;
     bool leida_ = false;  // the reader stands on a row not yet taken (or at the end)
     std::unique_ptr<FilasTabla> actual_;
 };

@@ -19,6 +19,7 @@ struct LectorAdelantado::Fila {
     std::size_t tablaInterface;
     QVariantList valores;
     qint64 linea;
+    QStringList errores;  // as the preparation left them
 };
 
 // Rows in the file's order, then possibly how the reading ended: the end
@@ -51,6 +52,15 @@ std::size_t LectorAdelantado::TablaInterface() const {
     return fila_->tablaInterface;
 }
 
+void LectorAdelantado::Preparar(Preparacion preparacion) {
+    preparacion_ = std::move(preparacion);
+}
+
+QString LectorAdelantado::Error(int indice) const {
+    if (fila_ == nullptr || indice < 0 || indice >= fila_->errores.size()) return {};
+    return fila_->errores.at(indice);
+}
+
 const QVariantList& LectorAdelantado::Valores() const {
     static const QVariantList ninguno;
     return fila_ != nullptr ? fila_->valores : ninguno;
@@ -60,15 +70,17 @@ bool LectorAdelantado::Siguiente() {
     if (terminado_) return false;
     if (!tuberia_) {
         tuberia_ = std::make_unique<Tuberia>();
-        tuberia_->Arrancar([&tuberia = *tuberia_, &lector = lector_] {
+        tuberia_->Arrancar([&tuberia = *tuberia_, &lector = lector_, &preparacion = preparacion_] {
             for (bool ultimo = false; !ultimo;) {
                 Lote lote;
                 lote.filas.reserve(FilasPorLote);
                 try {
                     while (lote.filas.size() < FilasPorLote && !lote.fin) {
-                        if (lector.Siguiente())
-                            lote.filas.push_back({lector.Tabla(), lector.TablaInterface(), lector.TomarValores(), lector.Linea()});
-                        else
+                        if (lector.Siguiente()) {
+                            Fila& fila = lote.filas.emplace_back(
+                                Fila{lector.Tabla(), lector.TablaInterface(), lector.TomarValores(), lector.Linea(), {}});
+                            if (preparacion) preparacion(fila.tablaInterface, fila.valores, fila.errores);
+                        } else
                             lote.fin = true, lote.lineaFin = lector.Linea();
                     }
                 } catch (...) {

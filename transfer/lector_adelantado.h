@@ -2,7 +2,9 @@
 
 #include "transfer/formato_intercambio.h"
 
+#include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class LectorIntercambio;
@@ -28,11 +30,23 @@ public:
     // The reader's header (read before the second thread starts).
     const CabeceraIntercambio& Cabecera() const;
 
+    // Work on each row's values done on the second thread as the row is
+    // read, given its table's index in the interface's tables: the values
+    // may be replaced, and a value that cannot be taken leaves why in
+    // `errores` (one text per value, empty when it can; the list stays
+    // empty when every value can). Set before the first Siguiente; the
+    // work must only read what it shares with this thread.
+    using Preparacion = std::function<void(std::size_t tablaInterface, QVariantList& valores, QStringList& errores)>;
+    void Preparar(Preparacion preparacion);
+
     // As LectorIntercambio's.
     bool Siguiente();
     int Tabla() const;
     std::size_t TablaInterface() const;
     const QVariantList& Valores() const;
+    // Why the current row's value `indice` cannot be taken, as the
+    // preparation said; empty when it can.
+    QString Error(int indice) const;
     qint64 Linea() const { return linea_; }
     bool Terminado() const { return terminado_; }
 
@@ -42,6 +56,7 @@ private:
     class Tuberia;
 
     LectorIntercambio& lector_;
+    Preparacion preparacion_;
     std::unique_ptr<Tuberia> tuberia_;
     std::unique_ptr<Lote> lote_;  // the batch being taken
     std::size_t siguiente_ = 0;   // its next row

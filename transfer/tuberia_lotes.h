@@ -66,6 +66,22 @@ public:
         devueltos_.push_back(std::move(lote));
     }
 
+    // A batch given back, for the side that put it to fill again with its
+    // memory as it is; nothing when none is waiting.
+    std::optional<Lote> Recuperar() {
+        const std::lock_guard<std::mutex> cerrojo(mutex_);
+        if (devueltos_.empty()) return std::nullopt;
+        Lote lote = std::move(devueltos_.front());
+        devueltos_.pop_front();
+        return lote;
+    }
+
+    // Batches put and not yet taken.
+    std::size_t EnEspera() {
+        const std::lock_guard<std::mutex> cerrojo(mutex_);
+        return lotes_.size();
+    }
+
     // No more batches will come.
     void Cerrar() {
         const std::lock_guard<std::mutex> cerrojo(mutex_);
