@@ -23,14 +23,14 @@ QList<QMetaType> TiposDelArchivo(const CabeceraIntercambio& cabecera, std::size_
 
 // The file's value `valor` as the target column of type `tipo` takes it;
 // `error` says why it cannot.
-QVariant ValorDelArchivo(const QVariant& valor, QMetaType tipo, bool fechasComoTexto, QString& error) {
+QVariant ValorDelArchivo(QVariant valor, QMetaType tipo, bool fechasComoTexto, QString& error) {
     if (valor.isNull() && valor.metaType().id() != QMetaType::QByteArray) return QVariant(tipo);
     // The same text the date would be stored as, without reading and
     // writing it again.
     if (fechasComoTexto && tipo.id() == QMetaType::QDate && valor.metaType().id() == QMetaType::QString &&
         EsFechaIso(valor.toString()))
         return valor;
-    return ValorParaDestino(valor, tipo, error);
+    return ValorParaDestino(std::move(valor), tipo, error);
 }
 
 }  // namespace
@@ -108,7 +108,8 @@ FuenteArchivo::FuenteArchivo(LectorAdelantado& lector, const std::array<Columnas
         const QList<QMetaType>& deTabla = tipos[tabla];
         for (qsizetype c = 0; c < valores.size() && c < deTabla.size(); ++c) {
             QString error;
-            valores[c] = ValorDelArchivo(valores.at(c), deTabla.at(c), fechasComoTexto, error);
+            // Moved out and back: a value that fits as it is is not copied.
+            valores[c] = ValorDelArchivo(std::move(valores[c]), deTabla.at(c), fechasComoTexto, error);
             if (error.isEmpty()) continue;
             if (errores.isEmpty()) errores.resize(valores.size());
             errores[c] = error;

@@ -94,7 +94,7 @@ QVariant Entero(const QVariant& valor, int id, QString& error) {
 
 }  // namespace
 
-QVariant ValorParaDestino(const QVariant& valor, QMetaType tipo, QString& error) {
+QVariant ValorParaDestino(QVariant valor, QMetaType tipo, QString& error) {
     const int id = tipo.id();
     const int actual = valor.metaType().id();
     if (EsEntero(id)) return Entero(valor, id, error);
