@@ -265,3 +265,42 @@ TEST(TuberiaLotes, GoingAwayWakesAndJoinsASecondThreadThatWaits) {
 }
 
 }  // namespace
+
+// The work given to Preparar is done on the second thread, row by row, with
+// the row's table; what it leaves is what the rows give: the values it
+// replaced and, per value, why one cannot be taken.
+TEST(LecturaAdelantadaPreparada, EachRowIsPreparedOnTheSecondThreadBeforeItIsTaken) {
+    QBuffer buffer;
+    buffer.setData(ArchivoLargo());
+    buffer.open(QIODevice::ReadOnly);
+    LectorIntercambio lector(buffer);
+    LectorAdelantado adelantado(lector);
+    const std::thread::id principal = std::this_thread::get_id();
+    std::atomic<int> enEsteHilo{0};
+    adelantado.Preparar([&](std::size_t tabla, QVariantList& valores, QStringList& errores) {
+        if (std::this_thread::get_id() == principal) ++enEsteHilo;
+        if (tabla != 1) return;
+        valores[1] = valores.at(1).toLongLong() * 10;
+        if (valores.at(1).toLongLong() % 70 == 0) {
+            errores.resize(valores.size());
+            errores[2] = QStringLiteral("no cabe");
+        }
+    });
+    int filas = 0;
+    while (adelantado.Siguiente()) {
+        ++filas;
+        if (adelantado.TablaInterface() != 1) {
+            EXPECT_EQ(adelantado.Valores(), QVariantList{QStringLiteral("VENTAS")});
+            EXPECT_TRUE(adelantado.Error(0).isEmpty());
+            continue;
+        }
+        const qint64 orden = adelantado.Linea() - 2;  // the detail rows follow the header row's line
+        ASSERT_EQ(adelantado.Valores().at(1).toLongLong(), orden * 10);
+        EXPECT_TRUE(adelantado.Error(0).isEmpty());
+        EXPECT_TRUE(adelantado.Error(1).isEmpty());
+        EXPECT_EQ(adelantado.Error(2), orden % 7 == 0 ? QStringLiteral("no cabe") : QString()) << orden;
+        EXPECT_TRUE(adelantado.Error(3).isEmpty());  // past the row's values
+    }
+    EXPECT_EQ(filas, FilasDetalle + 1);
+    EXPECT_EQ(enEsteHilo.load(), 0);
+}
