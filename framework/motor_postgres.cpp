@@ -20,9 +20,13 @@ bool MotorPostgres::Reconoce(const QString& nombreMotor) {
 // own, so it asks the driver for level 0, which leaves them alone. Values
 // of a statement on its own travel apart from its text (the server's own
 // parameters); in a text of several statements (a batch of rows with its
-// savepoint) the driver writes them into the text as literals, which costs
-// little beside the round trip it saves. The program runs every statement
-// directly: the driver names a plan only for a prepared statement, and a
+// savepoint) the driver writes them into the text as literals. Escaping and
+// scanning that literal costs the client and the server some processor
+// time (next to the server, a copy that sent each savepoint on its own,
+// with the array bound apart, took about a quarter less time), but it saves
+// a round trip per batch, which is what counts over a LAN or a VPN (through
+// a 5 ms round trip that copy took about a seventh more time, and its time
+// grows with the distance). The program runs every statement directly: the driver names a plan only for a prepared statement, and a
 // named plan is dropped only while the transaction is sound; one left
 // behind by a failure collides with a later one.
 //
