@@ -26,9 +26,10 @@ bool MotorPostgres::Reconoce(const QString& nombreMotor) {
 // with the array bound apart, took about a quarter less time), but it saves
 // a round trip per batch, which is what counts over a LAN or a VPN (through
 // a 5 ms round trip that copy took about a seventh more time, and its time
-// grows with the distance). The program runs every statement directly: the driver names a plan only for a prepared statement, and a
-// named plan is dropped only while the transaction is sound; one left
-// behind by a failure collides with a later one.
+// grows with the distance). The program runs every statement directly:
+// the driver names a plan only for a prepared statement, and a named plan
+// is dropped only while the transaction is sound; one left behind by a
+// failure collides with a later one.
 //
 // Where the data source streams results (UseDeclareFetch=1), each fetch of
 // the driver is a round trip to the server: the program asks for blocks of
