@@ -25,18 +25,49 @@ QJsonValue BlobJson(const char* datos, qsizetype tamano) {
     return ValorAJson(tamano > 0 ? QByteArray(datos, tamano) : QByteArray("", 0));
 }
 
-QJsonValue ValorSqlite(sqlite3_stmt* sentencia, int columna) {
-    switch (sqlite3_column_type(sentencia, columna)) {
+// One value as the statement holds it: its storage class, its number, or
+// where its bytes are (in the statement, or copied out of it).
+struct ValorLeido {
+    int clase;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    qint64 entero = 0;
+    double real = 0.0;
+    const char* datos = nullptr;
+    qsizetype largo = 0;
+};
+
+ValorLeido LeerValor(sqlite3_stmt* sentencia, int columna) {
+    ValorLeido valor{sqlite3_column_type(sentencia, columna)};
+    switch (valor.clase) {
     case SQLITE_INTEGER:
-        return QJsonValue(static_cast<qint64>(sqlite3_column_int64(sentencia, columna)));
+        valor.entero = sqlite3_column_int64(sentencia, columna);
+        break;
     case SQLITE_FLOAT:
-        return ValorAJson(sqlite3_column_double(sentencia, columna));
+        valor.real = sqlite3_column_double(sentencia, columna);
+        break;
     case SQLITE_TEXT:
-        return TextoJson(reinterpret_cast<const char*>(sqlite3_column_text(sentencia, columna)),
-                         sqlite3_column_bytes(sentencia, columna));
     case SQLITE_BLOB:
-        return BlobJson(static_cast<const char*>(sqlite3_column_blob(sentencia, columna)),
-                        sqlite3_column_bytes(sentencia, columna));
+        // The bytes are asked for in the value's own class: a text is never
+        // turned into a blob or back.
+        valor.datos = valor.clase == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(sentencia, columna))
+                                                 : static_cast<const char*>(sqlite3_column_blob(sentencia, columna));
+        valor.largo = sqlite3_column_bytes(sentencia, columna);
+        break;
+    default:
+        break;
+    }
+    return valor;
+}
+
+QJsonValue ValorJson(const ValorLeido& valor) {
+    switch (valor.clase) {
+    case SQLITE_INTEGER:
+        return QJsonValue(valor.entero);
+    case SQLITE_FLOAT:
+        return ValorAJson(valor.real);
+    case SQLITE_TEXT:
+        return TextoJson(valor.datos, valor.largo);
+    case SQLITE_BLOB:
+        return BlobJson(valor.datos, valor.largo);
     default:
         return QJsonValue::Null;
     }
@@ -50,7 +81,7 @@ bool FilaSqliteAJson(const Cursor* lector, QJsonArray& fila) {
     const CursorSqlite* sqlite = LectorSqlite(lector);
     if (sqlite == nullptr) return false;
     sqlite3_stmt* sentencia = sqlite->Manejador();
-    for (int c = 0; c < sqlite->Columnas(); ++c) fila.append(ValorSqlite(sentencia, c));
+    for (int c = 0; c < sqlite->Columnas(); ++c) fila.append(ValorJson(LeerValor(sentencia, c)));
     return true;
 }
 
@@ -60,29 +91,9 @@ bool FilasSqlite::Copiar(const Cursor* lector) {
     sqlite3_stmt* sentencia = sqlite->Manejador();
     columnas_ = static_cast<std::size_t>(sqlite->Columnas());
     for (int c = 0; c < sqlite->Columnas(); ++c) {
-        Valor valor{sqlite3_column_type(sentencia, c), 0, 0.0, 0, 0};
-        switch (valor.clase) {
-        case SQLITE_INTEGER:
-            valor.entero = sqlite3_column_int64(sentencia, c);
-            break;
-        case SQLITE_FLOAT:
-            valor.real = sqlite3_column_double(sentencia, c);
-            break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            // The bytes are asked for in the value's own class: a text is
-            // never turned into a blob or back.
-            const char* datos = valor.clase == SQLITE_TEXT
-                                    ? reinterpret_cast<const char*>(sqlite3_column_text(sentencia, c))
-                                    : static_cast<const char*>(sqlite3_column_blob(sentencia, c));
-            valor.desde = bytes_.size();
-            valor.largo = sqlite3_column_bytes(sentencia, c);
-            if (valor.largo > 0) bytes_.append(datos, valor.largo);
-            break;
-        }
-        default:
-            break;
-        }
+        const ValorLeido leido = LeerValor(sentencia, c);
+        Valor valor{leido.clase, leido.entero, leido.real, bytes_.size(), leido.largo};
+        if (leido.largo > 0) bytes_.append(leido.datos, leido.largo);
         valores_.push_back(valor);
     }
     return true;
@@ -93,23 +104,7 @@ QJsonArray FilasSqlite::Json(std::size_t fila) const {
     const char* bytes = bytes_.constData();
     for (std::size_t c = fila * columnas_; c < (fila + 1) * columnas_; ++c) {
         const Valor& valor = valores_[c];
-        switch (valor.clase) {
-        case SQLITE_INTEGER:
-            json.append(QJsonValue(valor.entero));
-            break;
-        case SQLITE_FLOAT:
-            json.append(ValorAJson(valor.real));
-            break;
-        case SQLITE_TEXT:
-            json.append(TextoJson(bytes + valor.desde, valor.largo));
-            break;
-        case SQLITE_BLOB:
-            json.append(BlobJson(bytes + valor.desde, valor.largo));
-            break;
-        default:
-            json.append(QJsonValue::Null);
-            break;
-        }
+        json.append(ValorJson({valor.clase, valor.entero, valor.real, bytes + valor.desde, valor.largo}));
     }
     return json;
 }
