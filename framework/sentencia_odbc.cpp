@@ -1,5 +1,7 @@
 #include "framework/sentencia_odbc.h"
 
+#include <string>
+
 #include "framework/enlace_conexion.h"
 #include "framework/error_sistema.h"
 #include "framework/odbc_api.h"
@@ -26,18 +28,29 @@ void* ManejadorDeDriver(const QSqlDriver* driver) {
 }  // namespace
 
 namespace {
-// utf16() ends the text with a NUL, even for a text made of raw data.
-SQLWCHAR* TextoTerminado(const QString& sql) {
-    return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16()));
+// The text followed by two NULs. MariaDB's connector takes a UTF-16 unit
+// whose low byte is 0xD8-0xDB (Ø Ù Ú Û, 付) for the first half of a
+// surrogate pair, so that at the end of a text it steps over a single NUL
+// and measures the text on into memory that is not the text's.
+std::u16string TextoTerminado(const QString& sql) {
+    std::u16string texto(reinterpret_cast<const char16_t*>(sql.utf16()), static_cast<std::size_t>(sql.size()));
+    texto.push_back(u'\0');
+    return texto;  // and the string's own NUL after it
+}
+
+SQLWCHAR* Unidades(std::u16string& texto) {
+    return reinterpret_cast<SQLWCHAR*>(texto.data());
 }
 }  // namespace
 
 short EjecutarTextoOdbc(void* sentencia, const QString& sql) {
-    return SQLExecDirectW(sentencia, TextoTerminado(sql), SQL_NTS);
+    std::u16string texto = TextoTerminado(sql);
+    return SQLExecDirectW(sentencia, Unidades(texto), SQL_NTS);
 }
 
 short PrepararTextoOdbc(void* sentencia, const QString& sql) {
-    return SQLPrepareW(sentencia, TextoTerminado(sql), SQL_NTS);
+    std::u16string texto = TextoTerminado(sql);
+    return SQLPrepareW(sentencia, Unidades(texto), SQL_NTS);
 }
 
 void* ManejadorOdbc(const QSqlDatabase& base) {
